@@ -1,0 +1,50 @@
+#include "macro/host/proposed_names.h"
+
+#include "macro/host/case_fold.h"
+#include "macro/platform/atomic_file.h"
+
+namespace arvena {
+
+bool ProposedNames::load(const std::string& path) {
+  names_.clear();
+  std::string bytes;
+  if (!platform::readWholeFile(path, bytes, nullptr)) return false;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(pos, end - pos);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) names_.push_back(std::move(line));
+    pos = end + 1;
+  }
+  return true;
+}
+
+bool ProposedNames::save(const std::string& path) const {
+  std::string bytes;
+  for (const auto& n : names_) {
+    bytes += n;
+    bytes += '\n';
+  }
+  return platform::writeFileAtomically(path, bytes, nullptr);
+}
+
+std::optional<std::size_t> ProposedNames::find(std::string_view name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (equalsIgnoringCase(names_[i], name)) return i;
+  return std::nullopt;
+}
+
+bool ProposedNames::moveToTop(std::string_view name) {
+  const auto at = find(name);
+  if (at && *at == 0) {
+    names_[0] = std::string(name);
+    return false;
+  }
+  if (at) names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(*at));
+  names_.insert(names_.begin(), std::string(name));
+  return true;
+}
+
+}  // namespace arvena

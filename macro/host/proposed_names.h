@@ -1,0 +1,36 @@
+// The room names offered when a space is named: one name per line in a text file beside the
+// plug-in, most recently used first. Names are compared without regard to case.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arvena {
+
+class ProposedNames {
+ public:
+  // Replaces the list with the file's lines (blank lines skipped). A missing or unreadable file
+  // leaves the list empty; returns whether the file was read.
+  bool load(const std::string& path);
+
+  // Writes the list, one name per line, replacing the file atomically; false when it cannot.
+  bool save(const std::string& path) const;
+
+  // Position of the name, compared case-insensitively.
+  std::optional<std::size_t> find(std::string_view name) const;
+
+  // Puts the name first: an equal name elsewhere in the list is removed. Returns false when the
+  // list already started with it (only its letter case is taken over then).
+  bool moveToTop(std::string_view name);
+
+  const std::vector<std::string>& names() const { return names_; }
+  void clear() { names_.clear(); }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+}  // namespace arvena
