@@ -245,7 +245,8 @@ typedef struct {
   double txtsize;      /* current text size */
   double txtaspect, txtslant;
   int32_t color;       /* current colour */
-  int32_t pad;
+  dcal_bool lyrsearch; /* picks search every layer that is on (else the current layer only) */
+  uint8_t pad[3];
   Point copydisp;      /* last copy displacement */
   str80 font;          /* current font */
   str255 sympath;      /* symbol folder */
