@@ -1,0 +1,246 @@
+#include "workbench/files/render.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "contract/short_string.hpp"
+#include "workbench/api/host_api.h"
+
+namespace arvena::wb::files {
+
+namespace {
+
+// Symbols placed inside symbols are followed this deep; a definition that (through a damaged file)
+// contains itself stops there.
+constexpr int kMaxSymbolDepth = 8;
+
+// The largest device side rendered, in pixels or points.
+constexpr int kMaxDeviceSide = 16384;
+
+// Addresses of the layers that are on, in the drawing's layer order.
+std::vector<lgl_addr> layersOn() {
+  std::vector<lgl_addr> on;
+  for (lgl_addr a = lyr_first(); !dcal::isNil(a); a = lyr_next(a)) {
+    layer l{};
+    if (lyr_get(a, &l) && l.on) on.push_back(a);
+  }
+  return on;
+}
+
+// Calls f for every entity on the given layer, in the drawing's order.
+template <typename F>
+void forEachOnLayer(lgl_addr lyr, F&& f) {
+  mode_type mode{};
+  mode_init(&mode);
+  mode_1lyr(&mode, lyr);
+  for (lgl_addr a = ent_first(&mode); !dcal::isNil(a); a = ent_next(a, &mode)) {
+    entity e{};
+    if (ent_get(&e, a)) f(e);
+  }
+}
+
+// Where a symbol instance puts its definition: turned and scaled about the definition's origin,
+// which lands on the insertion point.
+QTransform symbolPlacement(const ent_symbol& s) {
+  QTransform t;
+  t.translate(s.inspt.x, s.inspt.y);
+  t.rotateRadians(s.ang);
+  t.scale(s.xscale, s.yscale);
+  return t;
+}
+
+void paintEntities(QPainter& painter, const std::vector<entity>& entities, const PaintStyle& style,
+                   int depth);
+
+// A symbol's definition is kept on a layer of its own that the symbol address names.
+void paintSymbol(QPainter& painter, const entity& e, const PaintStyle& style, int depth) {
+  if (depth >= kMaxSymbolDepth) return;
+  std::vector<entity> definition;
+  forEachOnLayer(e.u.sym.symaddr, [&](const entity& d) { definition.push_back(d); });
+  if (definition.empty()) return;
+  const QTransform outer = painter.transform();
+  painter.setTransform(symbolPlacement(e.u.sym) * outer);
+  paintEntities(painter, definition, style, depth + 1);
+  painter.setTransform(outer);
+}
+
+void paintOne(QPainter& painter, const entity& e, const PaintStyle& style, int depth) {
+  if (e.enttype == entsym) {
+    paintSymbol(painter, e, style, depth);
+  } else {
+    paintEntity(painter, e, style);
+  }
+}
+
+void paintEntities(QPainter& painter, const std::vector<entity>& entities, const PaintStyle& style,
+                   int depth) {
+  for (const entity& e : entities) {
+    if (e.knockout == knock_none) paintOne(painter, e, style, depth);
+  }
+  for (const entity& e : entities) {
+    if (e.knockout == knock_none) continue;
+    entity copy = e;
+    paintKnockout(painter, copy, style);
+    paintOne(painter, e, style, depth);
+  }
+}
+
+std::string lowerExtension(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+}
+
+bool fail(std::string* error, const std::string& what) {
+  if (error) *error = what;
+  return false;
+}
+
+void paintPage(QPainter& painter, const QSizeF& device, const DrawingArea& area,
+               const PaintStyle& style) {
+  painter.fillRect(QRectF(QPointF(0, 0), device), style.background);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  paintDrawing(painter, fitView(area, device), style);
+}
+
+bool writeSvg(const std::string& path, int width, int height, const DrawingArea& area,
+              const PaintStyle& style, std::string* error) {
+  QSvgGenerator svg;
+  svg.setFileName(QString::fromStdString(path));
+  svg.setSize(QSize(width, height));
+  svg.setViewBox(QRect(0, 0, width, height));
+  svg.setTitle(QStringLiteral("Drawing"));
+  QPainter painter;
+  if (!painter.begin(&svg)) return fail(error, "cannot write the SVG file " + path);
+  paintPage(painter, QSizeF(width, height), area, style);
+  painter.end();
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    return fail(error, "cannot write the SVG file " + path);
+  }
+  return true;
+}
+
+bool writePdf(const std::string& path, int width, int height, const DrawingArea& area,
+              const PaintStyle& style, std::string* error) {
+  QPdfWriter pdf(QString::fromStdString(path));
+  pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setResolution(72);
+  pdf.setTitle(QStringLiteral("Drawing"));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return fail(error, "cannot write the PDF file " + path);
+  paintPage(painter, QSizeF(pdf.width(), pdf.height()), area, style);
+  if (!painter.end()) return fail(error, "cannot write the PDF file " + path);
+  return true;
+}
+
+}  // namespace
+
+std::optional<DrawingArea> visibleExtents() {
+  std::optional<DrawingArea> box;
+  for (const lgl_addr lyr : layersOn()) {
+    forEachOnLayer(lyr, [&](const entity& found) {
+      entity e = found;
+      Point lo{}, hi{};
+      ent_extent(&e, &lo, &hi);
+      if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
+          !std::isfinite(hi.y) || lo.x > hi.x || lo.y > hi.y) {
+        return;
+      }
+      if (!box) {
+        box = DrawingArea{lo.x, lo.y, hi.x, hi.y};
+      } else {
+        box->xmin = std::min(box->xmin, lo.x);
+        box->ymin = std::min(box->ymin, lo.y);
+        box->xmax = std::max(box->xmax, hi.x);
+        box->ymax = std::max(box->ymax, hi.y);
+      }
+    });
+  }
+  return box;
+}
+
+DrawingArea shownArea(const RenderOptions& options) {
+  // An empty drawing shows ten feet square round the origin.
+  DrawingArea a = options.window ? *options.window
+                                 : visibleExtents().value_or(DrawingArea{-1920, -1920, 1920, 1920});
+  if (a.xmin > a.xmax) std::swap(a.xmin, a.xmax);
+  if (a.ymin > a.ymax) std::swap(a.ymin, a.ymax);
+  double grow = std::max(a.xmax - a.xmin, a.ymax - a.ymin) * std::max(0.0, options.margin);
+  // A single point or a drawing of one straight line along an axis still gets an area to show.
+  if (!(grow > 0)) grow = 32;
+  return {a.xmin - grow, a.ymin - grow, a.xmax + grow, a.ymax + grow};
+}
+
+int fittedHeight(const DrawingArea& area, int width) {
+  const double w = area.xmax - area.xmin;
+  const double h = area.ymax - area.ymin;
+  if (!(w > 0) || !(h > 0)) return std::max(1, width);
+  const double height = std::round(width * h / w);
+  return static_cast<int>(std::clamp(height, 1.0, static_cast<double>(kMaxDeviceSide)));
+}
+
+QTransform fitView(const DrawingArea& area, const QSizeF& device) {
+  const double w = std::max(area.xmax - area.xmin, 1e-9);
+  const double h = std::max(area.ymax - area.ymin, 1e-9);
+  const double scale = std::min(device.width() / w, device.height() / h);
+  const double cx = (area.xmin + area.xmax) / 2;
+  const double cy = (area.ymin + area.ymax) / 2;
+  // x' = s·x + (W/2 − s·cx), y' = −s·y + (H/2 + s·cy): the drawing's y axis points up the device.
+  return QTransform(scale, 0, 0, -scale, device.width() / 2 - scale * cx,
+                    device.height() / 2 + scale * cy);
+}
+
+void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style) {
+  const QTransform before = painter.transform();
+  painter.setTransform(view);
+  for (const lgl_addr lyr : layersOn()) {
+    std::vector<entity> entities;
+    forEachOnLayer(lyr, [&](const entity& e) { entities.push_back(e); });
+    paintEntities(painter, entities, style, 0);
+  }
+  painter.setTransform(before);
+}
+
+PaintStyle styleFor(Background background) {
+  PaintStyle style;
+  style.background = background == Background::black ? QColor(Qt::black) : QColor(Qt::white);
+  return style;
+}
+
+QImage renderImage(const RenderOptions& options) {
+  const DrawingArea area = shownArea(options);
+  const int width = std::clamp(options.width, 1, kMaxDeviceSide);
+  const int height = fittedHeight(area, width);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  paintPage(painter, QSizeF(width, height), area, styleFor(options.background));
+  painter.end();
+  return image;
+}
+
+bool renderToFile(const std::string& path, const RenderOptions& options, std::string* error) {
+  const std::string ext = lowerExtension(path);
+  if (ext != "png" && ext != "svg" && ext != "pdf") {
+    return fail(error,
+                "unknown image format \"" + ext + "\" of " + path + " (use .png, .svg or .pdf)");
+  }
+  if (options.width < 1 || options.width > kMaxDeviceSide) {
+    return fail(error, "the width must lie between 1 and " + std::to_string(kMaxDeviceSide));
+  }
+  const DrawingArea area = shownArea(options);
+  const int height = fittedHeight(area, options.width);
+  const PaintStyle style = styleFor(options.background);
+  if (ext == "svg") return writeSvg(path, options.width, height, area, style, error);
+  if (ext == "pdf") return writePdf(path, options.width, height, area, style, error);
+  const QImage image = renderImage(options);
+  if (!image.save(QString::fromStdString(path), "PNG")) {
+    return fail(error, "cannot write the PNG file " + path);
+  }
+  return true;
+}
+
+}  // namespace arvena::wb::files
