@@ -1,14 +1,14 @@
 #include "macro/host/proposed_names.h"
 
 #include "macro/host/case_fold.h"
-#include "macro/platform/atomic_file.h"
+#include "macro/platform/file_io.h"
 
 namespace arvena {
 
 bool ProposedNames::load(const std::string& path) {
   names_.clear();
   std::string bytes;
-  if (!platform::readWholeFile(path, bytes, nullptr)) return false;
+  if (platform::readWholeFile(path, bytes, nullptr) != platform::ReadStatus::Ok) return false;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);

@@ -1,6 +1,5 @@
-// Replacing a file's contents so that a reader sees either the old or the new file, never a part
-// of one: the new bytes go to a temporary file beside the target, are flushed to disk, and the
-// temporary file is renamed over the target.
+// The file operations of the plug-in: whole-file reads, atomic replacement, and the copy, move and
+// delete steps of installing support files. Every failure carries the system's error text.
 #pragma once
 
 #include <string>
@@ -8,11 +7,38 @@
 
 namespace arvena::platform {
 
-// On failure the target is untouched and error receives the system's text.
+enum class ReadStatus {
+  Ok,
+  OpenFailed,  // missing, not permitted, ...
+  ReadFailed,  // opened but could not be read (a folder, an I/O error)
+};
+
+// The whole file into bytes; on failure error receives the system's text.
+ReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string* error);
+
+// Replaces a file's contents so that a reader sees either the old or the new file, never a part
+// of one: the bytes go to a temporary file beside the target, are flushed to disk, and the
+// temporary file is renamed over the target. On failure the target is untouched.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
-// The whole file; false (error filled) when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string* error);
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+
+// Creates the folder and its parents when missing.
+bool createFolder(const std::string& path, std::string* error);
+
+// Copies source over target (replaced atomically). The source stays.
+bool copyFile(const std::string& source, const std::string& target, std::string* error);
+
+// Moves source to target, replacing target. Across volumes the file is copied and the source
+// deleted only once the copy is complete.
+bool moveFile(const std::string& source, const std::string& target, std::string* error);
+
+// Deletes a file; a file that is already missing is not an error.
+bool deleteFile(const std::string& path, std::string* error);
+
+// The folder with a separator at the end.
+std::string withSeparator(std::string folder);
 
 // The system's text for the last failed call (errno).
 std::string lastSystemError();

@@ -1,0 +1,178 @@
+#include "macro/model/ini_file.h"
+
+// Texts are decoded to UTF-8 before they reach the ini parser, which then only needs bytes.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "macro/platform/file_io.h"
+#include "macro/platform/text_decoding.h"
+
+namespace arvena::model {
+
+std::optional<std::int32_t> ParseIniInt(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  std::int32_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseIniReal(std::string_view text) {
+  std::string t(text);
+  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  // Files written on systems whose decimal separator is a comma.
+  if (t.find('.') == std::string::npos) {
+    const auto comma = t.find(',');
+    if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos) t[comma] = '.';
+  }
+  if (t.empty() || t.front() == '+') return std::nullopt;
+  double v = 0.0;
+  const auto [end, ec] =
+      std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool IniTextIsTrue(std::string_view text) {
+  return !text.empty() && (text.front() == 't' || text.front() == 'T');
+}
+
+std::string FormatIniReal(double value) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// ---- IniDocument ----
+
+struct IniDocument::Impl {
+  Impl() {
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    // Values that hold line breaks are written in the multi-line form instead of breaking the
+    // file into stray lines.
+    ini.SetMultiLine(true);
+  }
+  CSimpleIniA ini;
+};
+
+IniDocument::IniDocument() : impl_(std::make_unique<Impl>()) {}
+IniDocument::~IniDocument() = default;
+IniDocument::IniDocument(IniDocument&&) noexcept = default;
+IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
+
+bool IniDocument::parse(std::string_view bytes) {
+  impl_ = std::make_unique<Impl>();
+  const std::string text = platform::decodeText(bytes);
+  if (impl_->ini.LoadData(text.data(), text.size()) < 0) {
+    impl_ = std::make_unique<Impl>();
+    return false;
+  }
+  return true;
+}
+
+std::string IniDocument::serialise() const {
+  std::string out;
+  impl_->ini.Save(out, false);
+  return out;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+  const char* v = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(),
+                      std::string(value).c_str());
+}
+
+bool IniDocument::remove(std::string_view section, std::string_view key) {
+  return impl_->ini.Delete(std::string(section).c_str(), std::string(key).c_str());
+}
+
+// ---- IniFile ----
+
+bool IniFile::exists() const {
+  return platform::fileExists(path_);
+}
+
+bool IniFile::load(IniDocument& doc, std::string* error) const {
+  std::string bytes;
+  if (platform::readWholeFile(path_, bytes, error) != platform::ReadStatus::Ok) return false;
+  doc.parse(bytes);
+  return true;
+}
+
+std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
+  IniDocument doc;
+  if (!load(doc, nullptr)) return std::nullopt;
+  return doc.get(section, key);
+}
+
+std::int32_t IniFile::readInt(std::string_view section, std::string_view key,
+                              std::int32_t def) const {
+  const auto text = read(section, key);
+  if (!text) return def;
+  return ParseIniInt(*text).value_or(def);
+}
+
+double IniFile::readReal(std::string_view section, std::string_view key, double def) const {
+  const auto text = read(section, key);
+  if (!text) return def;
+  return ParseIniReal(*text).value_or(def);
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
+  return IniTextIsTrue(read(section, key).value_or(def ? "true" : "false"));
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+  return read(section, key).value_or(std::string(def));
+}
+
+bool IniFile::write(std::string_view section, std::string_view key, std::string_view value,
+                    std::string* error) {
+  IniDocument doc;
+  if (platform::fileExists(path_)) {
+    if (!load(doc, error)) return false;
+  } else {
+    const auto folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty() && !platform::createFolder(folder.string(), error)) return false;
+  }
+  doc.set(section, key, value);
+  return platform::writeFileAtomically(path_, doc.serialise(), error);
+}
+
+bool IniFile::writeInt(std::string_view section, std::string_view key, std::int32_t value,
+                       std::string* error) {
+  return write(section, key, std::to_string(value), error);
+}
+
+bool IniFile::writeReal(std::string_view section, std::string_view key, double value,
+                        std::string* error) {
+  return write(section, key, FormatIniReal(value), error);
+}
+
+bool IniFile::writeBool(std::string_view section, std::string_view key, bool value,
+                        std::string* error) {
+  return write(section, key, value ? "true" : "false", error);
+}
+
+bool IniFile::remove(std::string_view section, std::string_view key, std::string* error) {
+  if (!platform::fileExists(path_)) return true;
+  IniDocument doc;
+  if (!load(doc, error)) return false;
+  if (!doc.remove(section, key)) return true;
+  return platform::writeFileAtomically(path_, doc.serialise(), error);
+}
+
+}  // namespace arvena::model
