@@ -1,0 +1,103 @@
+#include "macro/geometry/chain_lengths.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "contract/short_string.hpp"
+#include "macro/geometry/tolerance.h"
+#include "macro/geometry/vertex_chain.h"
+#include "macro/host/host_api.h"
+
+namespace arvena::geometry {
+
+namespace {
+
+// An angle this close to 0 or π is taken as 0.
+constexpr double kAngleTolerance = 1e-7;
+
+// Reads the vertex after v; false at the end of the chain.
+bool NextVertex(pvrec& v, lgl_addr first, lgl_addr last) {
+  if (v.last || dcal::sameAddr(v.addr, last) || dcal::isNil(v.next)) return false;
+  const lgl_addr next = v.next;
+  return host().polyvert_get(&v, next, first) != 0;
+}
+
+}  // namespace
+
+OutlineLengths OutlineAndVoidPerims(lgl_addr first, lgl_addr last) {
+  OutlineLengths out;
+  pvrec v{};
+  if (dcal::isNil(first) || !host().polyvert_get(&v, first, first)) return out;
+  const double total = host().pline_perim(first, last);
+  const Point s = v.pnt;
+  double voids = 0;
+  double connectors = 0;
+  bool inVoid = false;
+  Point voidFirst{};
+  lgl_addr voidStart{};
+  while (NextVertex(v, first, last)) {
+    if (SamePoint(v.pnt, s)) {
+      // A vertex back at the start point leads to a void, unless it closes the whole chain.
+      inVoid = !v.last;
+      if (inVoid) {
+        voidFirst = v.nextpnt;
+        voidStart = v.next;
+      }
+    } else if (inVoid && SamePoint(v.nextpnt, s) && SamePoint(v.pnt, voidFirst)) {
+      // Back at the void's first point, with the side back to the start point ahead: the void's
+      // loop runs from its first vertex to here.
+      voids += host().pline_perim(voidStart, v.addr);
+      connectors += 2 * host().distance(&s, &voidFirst);
+      inVoid = false;
+    }
+  }
+  out.outline = total - connectors - voids;
+  out.voids = voids;
+  return out;
+}
+
+double OuterLoopArea(lgl_addr first, lgl_addr last) {
+  pvrec v{};
+  if (dcal::isNil(first) || !host().polyvert_get(&v, first, first)) return 0;
+  const Point s = v.pnt;
+  lgl_addr loopFirst{}, loopLast{};
+  auto copy = [&](const pvrec& from) {
+    pvrec c{};
+    host().polyvert_init(&c);
+    c.pnt = from.pnt;
+    c.shape = from.shape;
+    c.bulge = from.bulge;
+    host().polyvert_add(&c, &loopFirst, &loopLast);
+  };
+  copy(v);
+  bool closed = false;
+  while (NextVertex(v, first, last)) {
+    if (SamePoint(v.pnt, s) && !dcal::sameAddr(v.prev, first)) {
+      closed = true;
+      break;
+    }
+    copy(v);
+  }
+  const double area =
+      closed ? host().pline_area(loopFirst, loopLast) : host().pline_area(first, last);
+  // The temporary chain belongs to no entity: free its vertices.
+  while (!dcal::isNil(loopFirst)) {
+    if (!host().polyvert_del(loopFirst, &loopFirst, &loopLast)) break;
+  }
+  return area;
+}
+
+double MainDirection(const entity& polyline) {
+  if (!IsPolyline(polyline)) return 0;
+  for (const pvrec& v : ReadOuterLoop(polyline)) {
+    if (IsArcVertex(v) || SamePoint(v.pnt, v.nextpnt)) continue;
+    double a = host().angle(&v.pnt, &v.nextpnt);
+    while (a < 0) a += std::numbers::pi;
+    while (a >= std::numbers::pi) a -= std::numbers::pi;
+    if (a < kAngleTolerance || std::numbers::pi - a < kAngleTolerance) a = 0;
+    return a;
+  }
+  return 0;
+}
+
+}  // namespace arvena::geometry
