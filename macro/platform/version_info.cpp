@@ -78,12 +78,9 @@ std::string ownFileVersion() {
   return narrow(value);
 }
 
-bool readFileVersion(const std::string& path, FileVersion& version) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  std::wstring wpath(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wpath.data(), n);
+bool mainModuleFileVersion(FileVersion& version) {
   std::vector<unsigned char> block;
-  if (!versionBlock(wpath.c_str(), block)) return false;
+  if (!versionBlock(modulePath(nullptr), block)) return false;
   VS_FIXEDFILEINFO* info = nullptr;
   UINT len = 0;
   if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &len) ||

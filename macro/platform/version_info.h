@@ -16,7 +16,8 @@ struct FileVersion {
   std::int32_t major = 0, minor = 0, release = 0, build = 0;
 };
 
-// The version resource of an executable file (Windows only; elsewhere nothing).
-bool readFileVersion(const std::string& path, FileVersion& version);
+// The file version of the process's main module (the host program) from its version resource.
+// False where modules carry no version resource; the host then reports its version itself.
+bool mainModuleFileVersion(FileVersion& version);
 
 }  // namespace arvena::platform

@@ -1,0 +1,61 @@
+#include "macro/host/entry_point.h"
+
+#include "macro/host/exit_cleanup.h"
+#include "macro/host/host_api.h"
+#include "macro/host/process_state.h"
+#include "macro/host/startup.h"
+#include "macro/host/state_history.h"
+#include "macro/interaction/state_machine.h"
+
+namespace arvena {
+
+namespace {
+
+std::int32_t firstCall(MacroLocals& l) {
+  ProcessState& ps = processState();
+  ResetProcessState();
+  // Nothing of the host's fresh block is relied on: every field starts from zero, and the
+  // start-up then reads the settings into it.
+  l = MacroLocals{};
+  ps.initialisedLocals = &l;
+  WriteVersionLine();
+  if (!StartUp(l)) {
+    PushState(l, 0);
+    ExitCleanup();
+  } else {
+    PushState(l, kMainMenuState);
+  }
+  return interaction::MenuStep();
+}
+
+}  // namespace
+
+std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals) {
+  if (hostState != kHostState || locals == nullptr) {
+    ExitCleanup();
+    return 0;
+  }
+  ProcessState& ps = processState();
+  ps.locals = locals;
+  switch (action & 0xFF) {
+    case host_action::SizeRequest:
+      // A new block is about to be handed over; none of its contents belongs to a started run.
+      ps.initialisedLocals = nullptr;
+      if (host().SetLocalSize) host().SetLocalSize(static_cast<std::int32_t>(sizeof(MacroLocals)));
+      return 1;
+    case host_action::FirstCall:
+      return firstCall(*locals);
+    case host_action::LastCall:
+      ExitCleanup();
+      return interaction::MenuStep();
+    case host_action::Input:
+      interaction::InputStep();
+      return interaction::MenuStep();
+    default:
+      // An action this plug-in does not know: end the run cleanly rather than guess.
+      ExitCleanup();
+      return 0;
+  }
+}
+
+}  // namespace arvena
