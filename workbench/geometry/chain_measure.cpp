@@ -133,7 +133,9 @@ ChainLoops measureLoops(std::span<const pvrec> chain, const Point& ref) {
       current = LoopAccumulator(ref);
       continue;
     }
-    if (inVoid) current.addSide(v.pnt, endOfSide(i), sideBulge(v));
+    // The chain's closing side runs back to the outer loop's start: in a void left open at the
+    // chain's end it is the connector back, not a side of the void.
+    if (inVoid && i + 1 < n) current.addSide(v.pnt, endOfSide(i), sideBulge(v));
   }
   if (inVoid) addVoid(loops, current.finish());
   return loops;

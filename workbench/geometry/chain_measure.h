@@ -16,7 +16,9 @@
 //   - one void per start connector: the vertices after it, up to the next closing vertex or start
 //     connector or the chain's end. Vertices between a closing vertex and the next start connector
 //     only lead back to the connector and enclose nothing.
-// A loop whose last side does not come back to its first point is closed by a straight chord.
+// A loop whose last side does not come back to its first point is closed by a straight chord; in a
+// void left open at the chain's end, the chain's closing side is the connector back, not a side of
+// the void.
 #pragma once
 
 #include <span>
