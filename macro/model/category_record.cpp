@@ -54,8 +54,11 @@ void put(std::uint8_t* buf, std::size_t at, T v) {
   std::memcpy(buf + at, &v, sizeof v);
 }
 
-std::string loadName(const std::uint8_t* buf, std::size_t at) {
-  const std::size_t len = std::min<std::size_t>(buf[at], kCategoryNameMax);
+// The name at a position of a record of which only the first `stored` bytes (after byte 0) are
+// present: cut to its field and to what is present.
+std::string loadName(const std::uint8_t* buf, std::size_t stored, std::size_t at) {
+  const std::size_t present = stored > at ? stored - at : 0;
+  const std::size_t len = std::min({static_cast<std::size_t>(buf[at]), kCategoryNameMax, present});
   return FitText(std::string_view(reinterpret_cast<const char*>(buf + at + 1), len), len);
 }
 
@@ -124,7 +127,7 @@ std::optional<CatStandardData> DecodeCategoryRecord(std::span<const std::uint8_t
   d.Height3 = load<double>(buf.data(), rec::Height3);
   d.Slope1 = load<double>(buf.data(), rec::Slope1);
   d.Slope2 = load<double>(buf.data(), rec::Slope2);
-  d.name = loadName(buf.data(), rec::name);
+  d.name = loadName(buf.data(), stored, rec::name);
   d.FillOpacity = buf[rec::FillOpacity];
   d.CeilingType = ceilingFromByte(buf[rec::CeilingType]);
   std::memcpy(d.reserved.data(), buf.data() + rec::reserved, d.reserved.size());
@@ -136,7 +139,7 @@ std::optional<CatStandardData> DecodeOlderCategoryRecord(std::span<const std::ui
   const std::uint8_t* buf = value.data();
   CatStandardData d;
   d.version = 1;
-  d.name = loadName(buf, older::name);
+  d.name = loadName(buf, kCategoryRecordSize - 1, older::name);
   d.DoFill = buf[older::DoFill] != 0;
   d.FillColor = load<std::int32_t>(buf, older::FillColor);
   d.CeilingType = ceilingFromByte(buf[older::CeilingType]);

@@ -18,8 +18,12 @@ constexpr std::size_t kDescAt = 2;      // length byte, then up to 30 bytes
 constexpr std::size_t kDefaultAt = 33;  // length byte + 25 bytes of text, or a number
 constexpr std::uint8_t kStoredLength = 80;
 
-std::string readShortText(std::span<const std::uint8_t> buf, std::size_t at, std::size_t max) {
-  const std::size_t len = std::min<std::size_t>(buf[at], max);
+// A length-prefixed text at a position of a stored value of which only the first `stored` bytes
+// (after the length byte at 0) are present: the text is cut to its field and to what is present.
+std::string readShortText(std::span<const std::uint8_t> buf, std::size_t stored, std::size_t at,
+                          std::size_t max) {
+  const std::size_t present = stored > at ? stored - at : 0;
+  const std::size_t len = std::min({static_cast<std::size_t>(buf[at]), max, present});
   const std::string_view raw(reinterpret_cast<const char*>(buf.data() + at + 1), len);
   return FitText(raw, len);
 }
@@ -154,10 +158,10 @@ std::optional<UserFieldDef> DecodeUserFieldDef(std::string_view name,
   UserFieldDef def;
   def.tag = FitText(name.substr(kFieldDefPrefix.size()), kFieldTagMax);
   def.numeric = TypeFromLetter(static_cast<char>(buf[kLetterAt]));
-  def.desc = readShortText(buf, kDescAt, kFieldDescMax);
+  def.desc = readShortText(buf, stored, kDescAt, kFieldDescMax);
   switch (def.numeric) {
     case UserFieldType::str:
-      def.defaultValue.text = readShortText(buf, kDefaultAt, kFieldTextMax);
+      def.defaultValue.text = readShortText(buf, stored, kDefaultAt, kFieldTextMax);
       break;
     case UserFieldType::integer:
       std::memcpy(&def.defaultValue.integer, buf.data() + kDefaultAt, sizeof(std::int32_t));
