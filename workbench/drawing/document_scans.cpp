@@ -1,0 +1,227 @@
+// Scans: stepping through the entities a scan mode selects, in drawing order, and the nearest one
+// to a point. Each scan walks the smallest index that covers it (an attribute name, a group, a
+// selection set, a box query, the layers in scope) and tests the other conditions on what it
+// finds, so that its cost follows what it returns rather than the size of the drawing.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+
+#include "contract/short_string.hpp"
+#include "workbench/drawing/document.h"
+#include "workbench/drawing/entity_geometry.h"
+#include "workbench/drawing/entity_record.h"
+
+namespace arvena::wb {
+
+namespace {
+
+// One index the scan may walk: the next identifier after `after`, or 0.
+struct Driver {
+  const std::set<Id>* set = nullptr;
+  const std::map<Id, int>* map = nullptr;
+  const std::vector<Id>* sorted = nullptr;
+  std::vector<const std::set<Id>*> layers;
+  std::size_t size = 0;
+
+  Id next(Id after) const {
+    if (set) {
+      auto it = set->upper_bound(after);
+      return it == set->end() ? 0 : *it;
+    }
+    if (map) {
+      auto it = map->upper_bound(after);
+      return it == map->end() ? 0 : it->first;
+    }
+    if (sorted) {
+      auto it = std::upper_bound(sorted->begin(), sorted->end(), after);
+      return it == sorted->end() ? 0 : *it;
+    }
+    Id best = 0;
+    for (const std::set<Id>* s : layers) {
+      auto it = s->upper_bound(after);
+      if (it != s->end() && (!best || *it < best)) best = *it;
+    }
+    return best;
+  }
+};
+
+std::string modeAttributeName(const ScanMode& m) {
+  return std::string(m.attributeName, std::min<std::size_t>(m.attributeLen, 12));
+}
+
+}  // namespace
+
+std::vector<Id> Document::scanLayers(const ScanMode& m) const {
+  std::vector<Id> out;
+  switch (m.scope) {
+    case ScanScope::currentLayer:
+      out.push_back(storage_->meta().currentLayer);
+      break;
+    case ScanScope::oneLayer:
+      if (storage_->layer(m.layer)) out.push_back(m.layer);
+      break;
+    case ScanScope::onLayers:
+    case ScanScope::allLayers:
+      for (Id id : storage_->meta().layerOrder) {
+        const LayerRecord* r = storage_->layer(id);
+        if (r && r->role == LayerRole::ordinary && (m.scope == ScanScope::allLayers || r->on))
+          out.push_back(id);
+      }
+      break;
+    default:
+      break;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const std::vector<Id>& Document::boxResult(const ScanMode& m) {
+  refreshExtents();
+  if (boxCache_.revision != revision_ || !std::equal(m.box, m.box + 4, boxCache_.box)) {
+    PlanBox b{std::min(m.box[0], m.box[2]), std::min(m.box[1], m.box[3]),
+              std::max(m.box[0], m.box[2]), std::max(m.box[1], m.box[3])};
+    boxCache_.ids = storage_->spatial().within(b);
+    std::sort(boxCache_.ids.begin(), boxCache_.ids.end());
+    std::copy(m.box, m.box + 4, boxCache_.box);
+    boxCache_.revision = revision_;
+  }
+  return boxCache_.ids;
+}
+
+bool Document::passes(Id id, const ScanMode& m) const {
+  const EntityRecord* r = storage_->entity(id);
+  if (!r) return false;
+  if (m.typeMask && (r->type < 0 || r->type > 31 || !(m.typeMask & (1u << r->type)))) return false;
+  if (m.ignoreUnused && unused_.count(id)) return false;
+  switch (m.scope) {
+    case ScanScope::group:
+      if (r->group != m.group || !m.group) return false;
+      break;
+    case ScanScope::selectionSet:
+      if (!setMembers(m.set).count(id)) return false;
+      break;
+    case ScanScope::currentLayer:
+      if (r->layer != storage_->meta().currentLayer) return false;
+      break;
+    case ScanScope::oneLayer:
+      if (r->layer != m.layer) return false;
+      break;
+    case ScanScope::onLayers:
+    case ScanScope::allLayers: {
+      const LayerRecord* l = storage_->layer(r->layer);
+      if (!l || l->role != LayerRole::ordinary) return false;
+      if (m.scope == ScanScope::onLayers && !l->on) return false;
+      break;
+    }
+  }
+  if (m.hasAttribute) {
+    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
+    if (!with || !with->count(id)) return false;
+  }
+  if (m.hasBox) {
+    if (r->extent.empty) return false;
+    const double x0 = std::min(m.box[0], m.box[2]), x1 = std::max(m.box[0], m.box[2]);
+    const double y0 = std::min(m.box[1], m.box[3]), y1 = std::max(m.box[1], m.box[3]);
+    if (r->extent.lo.x < x0 || r->extent.hi.x > x1 || r->extent.lo.y < y0 || r->extent.hi.y > y1)
+      return false;
+  }
+  return true;
+}
+
+lgl_addr Document::scanFirst(const ScanMode& m) {
+  return scanNext(lgl_addr{0, 0}, m);
+}
+
+lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
+  refreshExtents();
+  const Id from = entityId(after);
+  if (!dcal::isNil(after) && after.page != static_cast<int32_t>(AddrKind::entity))
+    return lgl_addr{0, 0};
+
+  // Candidates: every index that covers the scan; the smallest is walked.
+  std::vector<Driver> drivers;
+  static const std::set<Id> kEmpty;
+  switch (m.scope) {
+    case ScanScope::group: {
+      const std::set<Id>* g = storage_->entitiesInGroup(m.group);
+      Driver d;
+      d.set = g ? g : &kEmpty;
+      drivers.push_back(d);
+      break;
+    }
+    case ScanScope::selectionSet: {
+      Driver d;
+      d.set = &setMembers(m.set);
+      drivers.push_back(d);
+      break;
+    }
+    default: {
+      Driver d;
+      for (Id l : scanLayers(m)) {
+        if (const std::set<Id>* s = storage_->entitiesOnLayer(l)) {
+          d.layers.push_back(s);
+          d.size += s->size();
+        }
+      }
+      if (d.layers.size() == 1) {
+        d.set = d.layers.front();
+      } else if (d.layers.empty()) {
+        d.set = &kEmpty;
+      }
+      drivers.push_back(d);
+      break;
+    }
+  }
+  if (drivers.back().set) drivers.back().size = drivers.back().set->size();
+  if (m.hasAttribute) {
+    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
+    static const std::map<Id, int> kNone;
+    Driver d;
+    d.map = with ? with : &kNone;
+    d.size = d.map->size();
+    drivers.push_back(d);
+  }
+  if (m.hasBox) {
+    Driver d;
+    d.sorted = &boxResult(m);
+    d.size = d.sorted->size();
+    drivers.push_back(d);
+  }
+  const Driver& best = *std::min_element(
+      drivers.begin(), drivers.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+  for (Id id = best.next(from); id; id = best.next(id))
+    if (passes(id, m)) return entityAddr(id);
+  return lgl_addr{0, 0};
+}
+
+lgl_addr Document::nearest(const ScanMode& m, double x, double y, double radius, bool skipUnused) {
+  refreshExtents();
+  if (!(radius >= 0) || !std::isfinite(x) || !std::isfinite(y)) return lgl_addr{0, 0};
+  const PlanBox around{x - radius, y - radius, x + radius, y + radius};
+  Id best = 0;
+  double bestDist = std::numeric_limits<double>::infinity();
+  double bestSize = 0;
+  for (Id id : storage_->spatial().intersecting(around)) {
+    if (skipUnused && unused_.count(id)) continue;
+    if (!passes(id, m)) continue;
+    const EntityRecord& r = *storage_->entity(id);
+    entity e;
+    entityFromRecord(r, id, *storage_, e);
+    const double d = entityDistance(e, *storage_, x, y);
+    if (!(d <= radius)) continue;
+    const double size = (r.extent.hi.x - r.extent.lo.x) * (r.extent.hi.y - r.extent.lo.y);
+    const bool better =
+        d < bestDist || (d == bestDist && (size < bestSize || (size == bestSize && id > best)));
+    if (better) {
+      best = id;
+      bestDist = d;
+      bestSize = size;
+    }
+  }
+  return entityAddr(best);
+}
+
+}  // namespace arvena::wb
