@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "macro/host/records/short_text.h"
+
 namespace arvena {
 
 // Where a formatted number goes; each target has its own format choices. Stored as 0..2.
@@ -28,10 +30,7 @@ constexpr std::size_t unitFormatIndex(QuantityKind kind, FormatTarget target) {
 }
 
 // Unit text shown beside a number: a length byte, then up to 9 bytes of UTF-8.
-struct UnitText {
-  std::uint8_t len;
-  char s[9];
-};
+using UnitText = ShortText<9>;
 
 // `Type` values of dimension records.
 namespace dimension_type {

@@ -1,0 +1,25 @@
+#include "macro/labels/tags/tag_table.h"
+
+namespace arvena::labels::tags {
+namespace {
+
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Tag> FindTag(std::string_view tag) {
+  for (std::size_t i = 0; i < TagTable.size(); ++i)
+    if (SameIgnoringCase(TagTable[i].tag, tag)) return static_cast<Tag>(i);
+  return std::nullopt;
+}
+
+}  // namespace arvena::labels::tags
