@@ -19,19 +19,23 @@ std::size_t sequenceLength(unsigned char lead) {
 }  // namespace
 
 std::size_t FitLength(std::string_view text, std::size_t max) {
-  const std::size_t n = text.size() < max ? text.size() : max;
-  // Find the start of the last character inside the first n bytes; keep it only when it is whole.
-  std::size_t start = n;
-  std::size_t back = 0;
-  while (start > 0 && back < 4) {
-    --start;
-    ++back;
-    if (!isContinuation(static_cast<unsigned char>(text[start]))) break;
+  std::size_t n = text.size() < max ? text.size() : max;
+  // Drop the last character of the first n bytes while it is not whole; a lead byte left bare by
+  // one cut may itself be the end of the next shorter prefix.
+  while (n > 0) {
+    std::size_t start = n;
+    std::size_t back = 0;
+    while (start > 0 && back < 4) {
+      --start;
+      ++back;
+      if (!isContinuation(static_cast<unsigned char>(text[start]))) break;
+    }
+    const auto lead = static_cast<unsigned char>(text[start]);
+    if (isContinuation(lead)) return n;  // stray continuation bytes: not a character to protect
+    if (start + sequenceLength(lead) <= n) return n;
+    n = start;
   }
-  if (start == n) return n;
-  const auto lead = static_cast<unsigned char>(text[start]);
-  if (isContinuation(lead)) return n;  // stray continuation bytes: not a character to protect
-  return start + sequenceLength(lead) > n ? start : n;
+  return n;
 }
 
 }  // namespace arvena::model

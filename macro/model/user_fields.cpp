@@ -157,6 +157,7 @@ std::optional<UserFieldDef> DecodeUserFieldDef(std::string_view name,
 
   UserFieldDef def;
   def.tag = FitText(name.substr(kFieldDefPrefix.size()), kFieldTagMax);
+  if (def.tag.empty()) return std::nullopt;
   def.numeric = TypeFromLetter(static_cast<char>(buf[kLetterAt]));
   def.desc = readShortText(buf, stored, kDescAt, kFieldDescMax);
   switch (def.numeric) {

@@ -87,6 +87,7 @@ TEST(UserFieldRecord, TagComesFromTheAttributeName) {
       {"QvzrUFABCDEF", true, "ABCDEF"},
       {"QvzrUFABCDEFGH", true, "ABCDEF"},  // a name past 12 characters gives 6 of them
       {"QvzrUF", false, ""},               // no tag
+      {"QvzrUF\xE2\x82", false, ""},       // only part of a character
   };
   for (const Case& c : cases) {
     const auto d = DecodeUserFieldDef(c.name, r);
