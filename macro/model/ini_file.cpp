@@ -1,7 +1,10 @@
 #include "macro/model/ini_file.h"
 
-// Texts are decoded to UTF-8 before they reach the ini parser, which then only needs bytes.
+// Texts are decoded to UTF-8 before they reach the ini parser, which then only needs bytes. The
+// parser's templates are instantiated here (the packaged header keeps their bodies behind
+// SI_IMPLEMENTATION).
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <charconv>
