@@ -1,12 +1,10 @@
 #include "workbench/session/drawing_query.h"
 
-// The plug-in writes its ini files as UTF-8; the parser only needs the bytes.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "contract/short_string.hpp"
 #include "workbench/api/host_api.h"
@@ -112,13 +110,47 @@ std::optional<std::string> drawingSetting(const std::string& name) {
 
 std::optional<std::string> iniSetting(const std::string& path, const std::string& section,
                                       const std::string& name) {
-  CSimpleIniA ini;
-  ini.SetUnicode(true);
-  ini.SetMultiLine(true);
-  if (ini.LoadFile(path.c_str()) < 0) return std::nullopt;
-  const char* v = ini.GetValue(section.c_str(), name.c_str(), nullptr);
-  if (!v) return std::nullopt;
-  return std::string(v);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  auto trim = [](std::string s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return std::string();
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+  };
+  std::string line;
+  bool inSection = false;
+  bool first = true;
+  while (std::getline(in, line)) {
+    // A byte-order mark may open the file.
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first = false;
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+    if (t.front() == '[') {
+      const auto close = t.find(']');
+      inSection = close != std::string::npos && sameWord(trim(t.substr(1, close - 1)), section);
+      continue;
+    }
+    const auto eq = t.find('=');
+    if (!inSection || eq == std::string::npos || !sameWord(trim(t.substr(0, eq)), name)) continue;
+    std::string value = trim(t.substr(eq + 1));
+    // A value holding line breaks: "<<<TAG", its lines, then TAG alone on a line.
+    if (value.rfind("<<<", 0) == 0 && value.size() > 3) {
+      const std::string tag = value.substr(3);
+      std::string text;
+      bool more = false;
+      while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == tag) break;
+        if (more) text += '\n';
+        text += line;
+        more = true;
+      }
+      return text;
+    }
+    return value;
+  }
+  return std::nullopt;
 }
 
 bool sameValue(const std::string& expected, const std::string& actual) {

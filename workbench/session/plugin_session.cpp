@@ -43,8 +43,11 @@ bool PluginSession::start(std::string* error) {
   }
   started_ = true;
   menuState().localSize = -1;
+  // The size request comes before the block exists; the plug-in gets a scratch cell it must not
+  // use (a write past it is caught by the memory checker in test builds).
+  auto scratch = std::make_unique<std::max_align_t[]>(1);
   const std::int32_t sizeAnswer =
-      main_(kHostState, static_cast<std::int32_t>(MainAction::Size), nullptr, nullptr);
+      main_(kHostState, static_cast<std::int32_t>(MainAction::Size), scratch.get(), nullptr);
   const std::int32_t size = menuState().localSize;
   if (size <= 0 || size > kLargestBlock) {
     if (error)

@@ -1,0 +1,28 @@
+#include "macro/interaction/state_machine.h"
+
+#include "macro/host/exit_cleanup.h"
+#include "macro/host/process_state.h"
+#include "macro/interaction/state_table.h"
+#include "macro/model/settings.h"
+
+namespace arvena::interaction {
+
+void InputStep() {
+  MacroLocals& l = locals();
+  const StateEntry* e = FindState(l.State);
+  if (e != nullptr && e->input != nullptr) e->input(l);
+}
+
+std::int32_t MenuStep() {
+  MacroLocals& l = locals();
+  const StateEntry* e = FindState(l.State);
+  if (e == nullptr || e->menu == nullptr) {
+    // State 0, and any state without a menu, ends the macro.
+    ExitCleanup();
+    return 0;
+  }
+  l.ShowPlin = static_cast<std::uint8_t>(model::GetSvdInt("QvzrShowPlin", 1));
+  return e->menu(l);
+}
+
+}  // namespace arvena::interaction

@@ -1,0 +1,48 @@
+#include "macro/interaction/state_table.h"
+
+#include <array>
+
+#include "macro/host/state_history.h"
+#include "macro/interaction/host_keys.h"
+#include "macro/interaction/main_menu.h"
+#include "macro/interaction/requests.h"
+#include "macro/interaction/shared_states.h"
+
+namespace arvena::interaction {
+
+namespace {
+
+constexpr std::array kStates{
+    StateEntry{1, MainMenu, MainMenuInput},
+    StateEntry{20, HostKeyMenu, HostKeyInput},
+    StateEntry{21, HostKeyMenu, nullptr},
+    // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.
+    StateEntry{85, nullptr, AfterHostOperationInput},
+    StateEntry{28, LayerRefPointMenu, LayerRefPointInput},
+    StateEntry{29, LayerSpacingMenu, LayerSpacingInput},
+    StateEntry{49, TangentMenu, TangentInput},
+};
+
+}  // namespace
+
+const StateEntry* FindState(std::int32_t state) {
+  for (const auto& e : kStates)
+    if (e.state == state) return &e;
+  return nullptr;
+}
+
+bool HasMenu(std::int32_t state) {
+  const StateEntry* e = FindState(state);
+  return e != nullptr && e->menu != nullptr;
+}
+
+bool EnterMenu(MacroLocals& l, std::int32_t n) {
+  if (!HasMenu(n)) {
+    Beep();
+    return false;
+  }
+  PushState(l, n);
+  return true;
+}
+
+}  // namespace arvena::interaction
