@@ -16,6 +16,8 @@ struct DrawingMeta {
   std::vector<Id> layerOrder;
   std::vector<Id> systemAttributes;
   Id currentLayer = 0;
+
+  bool operator==(const DrawingMeta&) const = default;
 };
 
 template <typename R>

@@ -215,7 +215,13 @@ void Storage::completeJournal(Journal& j) const {
   completeImages(j.chains, chains_);
   completeImages(j.attributes, attributes_);
   completeImages(j.layers, layers_);
-  if (j.metaBefore) j.metaAfter = meta_;
+  if (j.metaBefore) {
+    if (*j.metaBefore == meta_) {
+      j.metaBefore.reset();
+    } else {
+      j.metaAfter = meta_;
+    }
+  }
 }
 
 void Storage::restore(const Journal& j, bool useAfter) {
