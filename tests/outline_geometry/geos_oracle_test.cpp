@@ -1,0 +1,260 @@
+// Outline geometry checked against GEOS on random outlines: areas, perimeters, centroids and point
+// containment of rooms with voids, and offsets of straight-sided rooms against a mitred buffer.
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "macro/geometry/measure_space.h"
+#include "macro/geometry/offset.h"
+#include "macro/geometry/point_in_outline.h"
+#include "macro/geometry/voids.h"
+#include "macro/host/host_api.h"
+#include "tests/outline_geometry/outline_fixture.h"
+
+namespace arvena::testing {
+namespace {
+
+class Geos {
+ public:
+  struct Deleter {
+    GEOSContextHandle_t ctx;
+    void operator()(GEOSGeometry* g) const {
+      if (g) GEOSGeom_destroy_r(ctx, g);
+    }
+  };
+  using Geom = std::unique_ptr<GEOSGeometry, Deleter>;
+
+  Geos() : ctx_(GEOS_init_r()) {}
+  ~Geos() { GEOS_finish_r(ctx_); }
+  Geos(const Geos&) = delete;
+  Geos& operator=(const Geos&) = delete;
+
+  GEOSContextHandle_t ctx() const { return ctx_; }
+  Geom own(GEOSGeometry* g) const { return Geom(g, Deleter{ctx_}); }
+
+  GEOSGeometry* ring(const Outline& o) const {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx_, static_cast<unsigned>(o.size() + 1), 2);
+    for (std::size_t i = 0; i <= o.size(); ++i) {
+      const Vx& p = o[i % o.size()];
+      GEOSCoordSeq_setXY_r(ctx_, seq, static_cast<unsigned>(i), p.x, p.y);
+    }
+    return GEOSGeom_createLinearRing_r(ctx_, seq);
+  }
+
+  Geom polygon(const Outline& outer, const std::vector<Outline>& holes = {}) const {
+    std::vector<GEOSGeometry*> rings;
+    for (const Outline& h : holes) rings.push_back(ring(h));
+    return own(GEOSGeom_createPolygon_r(ctx_, ring(outer), rings.data(),
+                                        static_cast<unsigned>(rings.size())));
+  }
+
+  double area(const GEOSGeometry* g) const {
+    double a = 0;
+    GEOSArea_r(ctx_, g, &a);
+    return a;
+  }
+  double length(const GEOSGeometry* g) const {
+    double l = 0;
+    GEOSLength_r(ctx_, g, &l);
+    return l;
+  }
+  Point centroid(const GEOSGeometry* g) const {
+    Geom c = own(GEOSGetCentroid_r(ctx_, g));
+    Point p{};
+    GEOSGeomGetX_r(ctx_, c.get(), &p.x);
+    GEOSGeomGetY_r(ctx_, c.get(), &p.y);
+    return p;
+  }
+  // Whether the point lies inside, and its distance from the polygon's boundary.
+  bool contains(const GEOSGeometry* g, double x, double y, double& fromBoundary) const {
+    Geom p = own(GEOSGeom_createPointFromXY_r(ctx_, x, y));
+    Geom boundary = own(GEOSBoundary_r(ctx_, g));
+    GEOSDistance_r(ctx_, p.get(), boundary.get(), &fromBoundary);
+    return GEOSContains_r(ctx_, g, p.get()) == 1;
+  }
+  // The polygon grown (d > 0) or shrunk (d < 0) with mitred corners that are never cut off.
+  Geom mitredBuffer(const GEOSGeometry* g, double d) const {
+    GEOSBufferParams* params = GEOSBufferParams_create_r(ctx_);
+    GEOSBufferParams_setJoinStyle_r(ctx_, params, GEOSBUF_JOIN_MITRE);
+    GEOSBufferParams_setMitreLimit_r(ctx_, params, 1e6);
+    Geom out = own(GEOSBufferWithParams_r(ctx_, g, params, d));
+    GEOSBufferParams_destroy_r(ctx_, params);
+    return out;
+  }
+  // The corners of a polygon's exterior ring (without the repeated closing point).
+  std::vector<Point> corners(const GEOSGeometry* polygon) const {
+    const GEOSGeometry* ring = GEOSGetExteriorRing_r(ctx_, polygon);
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx_, ring);
+    unsigned n = 0;
+    GEOSCoordSeq_getSize_r(ctx_, seq, &n);
+    std::vector<Point> out;
+    for (unsigned i = 0; i + 1 < n; ++i) {
+      Point p{};
+      GEOSCoordSeq_getXY_r(ctx_, seq, i, &p.x, &p.y);
+      out.push_back(p);
+    }
+    return out;
+  }
+
+ private:
+  GEOSContextHandle_t ctx_;
+};
+
+// A star-shaped outline around (cx, cy): n corners at increasing angles, radii between rmin and
+// rmax, counter-clockwise.
+Outline StarOutline(std::mt19937& rng, double cx, double cy, double rmin, double rmax, int n) {
+  std::uniform_real_distribution<double> jitter(0.15, 0.85);
+  std::uniform_real_distribution<double> radius(rmin, rmax);
+  Outline o;
+  const double step = 2 * kPi / n;
+  for (int i = 0; i < n; ++i) {
+    const double a = (i + jitter(rng)) * step;
+    const double r = radius(rng);
+    o.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+  }
+  return o;
+}
+
+double MinSide(const Outline& o) {
+  double m = INFINITY;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const Vx& a = o[i];
+    const Vx& b = o[(i + 1) % o.size()];
+    m = std::min(m, std::hypot(b.x - a.x, b.y - a.y));
+  }
+  return m;
+}
+
+// The smallest change of direction at a corner, in radians.
+double MinTurn(const Outline& o) {
+  double m = INFINITY;
+  const std::size_t n = o.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vx& a = o[(i + n - 1) % n];
+    const Vx& b = o[i];
+    const Vx& c = o[(i + 1) % n];
+    const double turn = std::atan2((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x),
+                                   (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y));
+    m = std::min(m, std::abs(turn));
+  }
+  return m;
+}
+
+class GeosOracleTest : public OutlineTest {
+ protected:
+  Geos geos_;
+};
+
+// Rooms with up to two voids, drawn in either direction: net and gross area, outline and void
+// lengths, centroid and the containment of random points agree with GEOS.
+TEST_F(GeosOracleTest, RoomsWithVoidsMeasureAndContainAsGeosSays) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> corners(4, 12);
+  std::uniform_int_distribution<int> voidCount(0, 2);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const double R = 2000 + 8000 * unit(rng);
+    const double cx = 20000 * unit(rng) - 10000, cy = 20000 * unit(rng) - 10000;
+    Outline outer = StarOutline(rng, cx, cy, 0.55 * R, R, corners(rng));
+    const bool clockwise = unit(rng) < 0.5;
+    if (clockwise) outer = Reversed(outer);
+    std::vector<Outline> holes;
+    const int nv = voidCount(rng);
+    for (int k = 0; k < nv; ++k) {
+      const double hx = cx + (k == 0 ? -0.22 : 0.22) * R;
+      holes.push_back(StarOutline(rng, hx, cy, 0.04 * R, 0.1 * R, corners(rng)));
+    }
+
+    entity space = AddPolyline(outer, 0, 2500);
+    for (const Outline& h : holes) {
+      entity hole = AddPolyline(h);
+      ASSERT_TRUE(geometry::AddVoid(space, hole, 3));
+      space = Reload(space);
+    }
+    model::StandardAtr rec{};
+    rec.Flags = 1;
+    ASSERT_TRUE(geometry::MeasureSpace(space, rec));
+
+    const Geos::Geom room = geos_.polygon(outer, holes);
+    const Geos::Geom outerOnly = geos_.polygon(outer);
+    const double tol = 1e-9 * R * R;
+    EXPECT_NEAR(rec.area, geos_.area(room.get()), tol);
+    EXPECT_NEAR(rec.GrossArea, geos_.area(outerOnly.get()), tol);
+    double voidLength = 0;
+    for (const Outline& h : holes) voidLength += geos_.length(geos_.polygon(h).get());
+    EXPECT_NEAR(rec.OutlinePerim, geos_.length(outerOnly.get()), 1e-9 * R);
+    EXPECT_NEAR(rec.VoidPerim, voidLength, 1e-9 * R);
+    const Point c = geos_.centroid(room.get());
+    EXPECT_NEAR(rec.centroid_x, c.x, 1e-7 * R);
+    EXPECT_NEAR(rec.centroid_y, c.y, 1e-7 * R);
+
+    for (int k = 0; k < 60; ++k) {
+      const double x = cx + (2 * unit(rng) - 1) * R;
+      const double y = cy + (2 * unit(rng) - 1) * R;
+      double fromBoundary = 0;
+      const bool inside = geos_.contains(room.get(), x, y, fromBoundary);
+      if (fromBoundary < 1e-3) continue;
+      SCOPED_TRACE(::testing::Message() << "(" << x << ", " << y << ")");
+      EXPECT_EQ(geometry::PointInPln({x, y, 0}, space),
+                inside ? geometry::kInside : geometry::kOutside);
+    }
+  }
+}
+
+// Straight-sided rooms offset to either side match GEOS's mitred buffer of the room: the same
+// area and the same corners. GEOS joins sides that nearly continue one line without intersecting
+// them, so rooms with corners of less than 3 degrees are not compared.
+TEST_F(GeosOracleTest, StraightOffsetsMatchAMitredBuffer) {
+  std::mt19937 rng(77031);
+  std::uniform_int_distribution<int> corners(3, 14);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int compared = 0;
+  for (int round = 0; compared < 60; ++round) {
+    SCOPED_TRACE(round);
+    const double R = 1000 + 9000 * unit(rng);
+    Outline outline =
+        StarOutline(rng, 5000 * unit(rng), -3000 * unit(rng), 0.5 * R, R, corners(rng));
+    if (MinTurn(outline) < 3 * kPi / 180) continue;
+    ++compared;
+    const bool clockwise = unit(rng) < 0.5;
+    if (clockwise) outline = Reversed(outline);
+    const int side = unit(rng) < 0.5 ? geometry::kSideLeft : geometry::kSideRight;
+    // Small enough that no side disappears.
+    const double d = (0.002 + 0.01 * unit(rng)) * MinSide(outline);
+    // Left of a counter-clockwise outline is inwards.
+    const bool inwards = (side == geometry::kSideLeft) != clockwise;
+
+    entity source = AddPolyline(outline);
+    entity result{};
+    ASSERT_TRUE(geometry::OffsetCopy(source, result, false, side, d));
+
+    const Geos::Geom buffer = geos_.mitredBuffer(geos_.polygon(outline).get(), inwards ? -d : d);
+    ASSERT_EQ(GEOSGeomTypeId_r(geos_.ctx(), buffer.get()), GEOS_POLYGON);
+    EXPECT_NEAR(std::abs(Area(result)), geos_.area(buffer.get()), 1e-9 * R * R);
+
+    // Every corner of the buffer is a corner of the offset, and every corner of the offset lies on
+    // the buffer's boundary (GEOS may drop a corner where two sides nearly continue one line).
+    const std::vector<pvrec> chain = Chain(result);
+    for (const Point& p : geos_.corners(buffer.get())) {
+      double nearest = INFINITY;
+      for (const pvrec& v : chain) {
+        nearest = std::min(nearest, std::hypot(p.x - v.pnt.x, p.y - v.pnt.y));
+      }
+      EXPECT_LT(nearest, 1e-7 * R);
+    }
+    for (const pvrec& v : chain) {
+      double fromBoundary = 0;
+      geos_.contains(buffer.get(), v.pnt.x, v.pnt.y, fromBoundary);
+      EXPECT_LT(fromBoundary, 1e-7 * R);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace arvena::testing
