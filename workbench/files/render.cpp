@@ -169,9 +169,17 @@ DrawingArea shownArea(const RenderOptions& options) {
                                  : visibleExtents().value_or(DrawingArea{-1920, -1920, 1920, 1920});
   if (a.xmin > a.xmax) std::swap(a.xmin, a.xmax);
   if (a.ymin > a.ymax) std::swap(a.ymin, a.ymax);
-  double grow = std::max(a.xmax - a.xmin, a.ymax - a.ymin) * std::max(0.0, options.margin);
-  // A single point or a drawing of one straight line along an axis still gets an area to show.
-  if (!(grow > 0)) grow = 32;
+  // A single point, or one straight line along an axis, still gets an area to show: an inch round
+  // it across the side it lacks.
+  if (!(a.xmax - a.xmin > 0)) {
+    a.xmin -= 32;
+    a.xmax += 32;
+  }
+  if (!(a.ymax - a.ymin > 0)) {
+    a.ymin -= 32;
+    a.ymax += 32;
+  }
+  const double grow = std::max(a.xmax - a.xmin, a.ymax - a.ymin) * std::max(0.0, options.margin);
   return {a.xmin - grow, a.ymin - grow, a.xmax + grow, a.ymax + grow};
 }
 
