@@ -1,0 +1,54 @@
+#include "macro/host/proposed_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core_test_support.h"
+
+namespace arvena {
+namespace {
+
+using testing::readFile;
+using testing::writeFile;
+
+class Names : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("arvena-names-" + std::to_string(::getpid()) + ".names"))
+                .string();
+    std::filesystem::remove(path_);
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+  std::string path_;
+};
+
+TEST_F(Names, MissingFileLeavesTheListEmpty) {
+  ProposedNames names;
+  EXPECT_FALSE(names.load(path_));
+  EXPECT_TRUE(names.names().empty());
+}
+
+TEST_F(Names, LoadFindMoveAndSave) {
+  writeFile(path_, "Office\r\n\r\nKitchen  \nStorage");
+  ProposedNames names;
+  ASSERT_TRUE(names.load(path_));
+  EXPECT_EQ(names.names(), (std::vector<std::string>{"Office", "Kitchen", "Storage"}));
+  EXPECT_EQ(names.find("KITCHEN"), 1u);
+  EXPECT_FALSE(names.find("Lobby"));
+  EXPECT_TRUE(names.moveToTop("storage"));
+  EXPECT_EQ(names.names(), (std::vector<std::string>{"storage", "Office", "Kitchen"}));
+  EXPECT_FALSE(names.moveToTop("STORAGE"));  // already first: only its case changes
+  EXPECT_EQ(names.names().front(), "STORAGE");
+  EXPECT_TRUE(names.moveToTop("Lobby"));
+  EXPECT_EQ(names.names().size(), 4u);
+  ASSERT_TRUE(names.save(path_));
+  EXPECT_EQ(readFile(path_), "Lobby\nSTORAGE\nOffice\nKitchen\n");
+  ProposedNames again;
+  ASSERT_TRUE(again.load(path_));
+  EXPECT_EQ(again.names(), names.names());
+}
+
+}  // namespace
+}  // namespace arvena
