@@ -11,6 +11,20 @@ namespace arvena {
 
 namespace {
 
+// The run is over: the host frees its block once the macro has ended, so the block is forgotten
+// and a later clean-up finds nothing to touch.
+std::int32_t endRun() {
+  ProcessState& ps = processState();
+  ps.locals = nullptr;
+  ps.initialisedLocals = nullptr;
+  return 0;
+}
+
+// A menu step's result of 0 ends the macro.
+std::int32_t continueOrEnd(std::int32_t want) {
+  return want == 0 ? endRun() : want;
+}
+
 std::int32_t firstCall(MacroLocals& l) {
   ProcessState& ps = processState();
   ResetProcessState();
@@ -33,7 +47,7 @@ std::int32_t firstCall(MacroLocals& l) {
 std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals) {
   if (hostState != kHostState || locals == nullptr) {
     ExitCleanup();
-    return 0;
+    return endRun();
   }
   ProcessState& ps = processState();
   ps.locals = locals;
@@ -44,17 +58,20 @@ std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals*
       if (host().SetLocalSize) host().SetLocalSize(static_cast<std::int32_t>(sizeof(MacroLocals)));
       return 1;
     case host_action::FirstCall:
-      return firstCall(*locals);
-    case host_action::LastCall:
+      return continueOrEnd(firstCall(*locals));
+    case host_action::LastCall: {
       ExitCleanup();
-      return interaction::MenuStep();
+      const std::int32_t want = interaction::MenuStep();
+      endRun();
+      return want;
+    }
     case host_action::Input:
       interaction::InputStep();
-      return interaction::MenuStep();
+      return continueOrEnd(interaction::MenuStep());
     default:
       // An action this plug-in does not know: end the run cleanly rather than guess.
       ExitCleanup();
-      return 0;
+      return endRun();
   }
 }
 
