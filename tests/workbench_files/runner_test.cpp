@@ -1,0 +1,190 @@
+// The headless runner as a user calls it: bad arguments, missing and damaged files end with a
+// message on stderr and a non-zero exit; good calls save, report, dump and render the drawing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/host_fixture.h"
+#include "tests/workbench_files/drawing_builders.h"
+#include "workbench/files/drawing_file.h"
+#include "workbench/files/sample_plan.h"
+
+namespace arvena::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class RunnerTest : public HostTest {
+ protected:
+  std::string path(const std::string& name) { return dir("runner") + name; }
+
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+      if (c == '\'') {
+        q += "'\\''";
+      } else {
+        q += c;
+      }
+    }
+    return q + "'";
+  }
+
+  static std::string slurp(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs the built runner with the arguments, offscreen, with the leak checker told about the
+  // system libraries' own leaks.
+  RunResult run(const std::vector<std::string>& args) {
+    std::string cmd = "QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=" +
+                      quote(std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp") + " " +
+                      quote(std::string(ARVENA_BINARY_DIR) + "/workbench/arvena");
+    for (const std::string& a : args) cmd += " " + quote(a);
+    cmd += " >" + quote(path("stdout")) + " 2>" + quote(path("stderr"));
+    const int raw = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(path("stdout"));
+    r.err = slurp(path("stderr"));
+    return r;
+  }
+};
+
+struct BadCall {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // part of what stderr must say
+};
+
+TEST_F(RunnerTest, BadCallsFailWithAMessage) {
+  {
+    std::ofstream damaged(path("damaged.arv"), std::ios::binary);
+    damaged << "this is not a drawing file at all";
+  }
+  const std::string missingDir = path("no/such/folder/");
+  const BadCall cases[] = {
+      {"no subcommand", {}, "subcommand"},
+      {"unknown subcommand", {"frobnicate"}, "subcommand"},
+      {"no drawing", {"info"}, "--sample"},
+      {"both sources", {"info", "--sample", path("x.arv")}, "excludes"},
+      {"missing file", {"info", path("missing.arv")}, path("missing.arv")},
+      {"damaged file", {"dump", path("damaged.arv")}, path("damaged.arv")},
+      {"render without output", {"render", "--sample"}, "--out"},
+      {"unknown image format", {"render", "--sample", "--out", path("a.bmp")}, "bmp"},
+      {"unwritable image", {"render", "--sample", "--out", missingDir + "a.png"}, missingDir},
+      {"zero width", {"render", "--sample", "--out", path("a.png"), "--width", "0"}, "width"},
+      {"short window",
+       {"render", "--sample", "--out", path("a.png"), "--window", "1", "2"},
+       "window"},
+      {"save without output", {"save", "--sample"}, "--out"},
+      {"unwritable drawing", {"save", "--sample", "--out", missingDir + "a.arv"}, missingDir},
+      {"unwritable dump", {"dump", "--sample", "--out", missingDir + "a.json"}, missingDir},
+  };
+  for (const BadCall& c : cases) {
+    const RunResult r = run(c.args);
+    EXPECT_NE(r.status, 0) << c.name;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(path("a.png")));
+}
+
+TEST_F(RunnerTest, SavedSampleReportsDumpsAndRendersLikeTheBuiltInOne) {
+  const auto& plan = wb::files::samplePlan();
+  const std::size_t wallLines = wb::files::wallLines(plan).size();
+
+  ASSERT_EQ(run({"save", "--sample", "--out", path("sample.arv")}).status, 0);
+  ASSERT_TRUE(fs::exists(path("sample.arv")));
+
+  for (const std::string& source : {std::string("--sample"), path("sample.arv")}) {
+    const RunResult info = run({"info", source});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Walls (on): " + std::to_string(wallLines) + " entities"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("line: " + std::to_string(wallLines)), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("text: 1"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Spaces: 0"), std::string::npos) << info.out;
+  }
+
+  ASSERT_EQ(run({"dump", path("sample.arv"), "--out", path("sample.json")}).status, 0);
+  const auto dump = nlohmann::json::parse(slurp(path("sample.json")));
+  EXPECT_EQ(dump["entities"].size(), wallLines + 1);
+  EXPECT_EQ(dump["layers"][0]["name"], "Walls");
+
+  const RunResult toStdout = run({"dump", "--sample", "--no-addresses"});
+  ASSERT_EQ(toStdout.status, 0);
+  const auto plain = nlohmann::json::parse(toStdout.out);
+  EXPECT_EQ(plain["entities"].size(), wallLines + 1);
+  EXPECT_EQ(toStdout.out.find("\"address\""), std::string::npos);
+
+  ASSERT_EQ(
+      run({"render", path("sample.arv"), "--out", path("sample.png"), "--width", "640"}).status, 0);
+  const QImage image(QString::fromStdString(path("sample.png")));
+  EXPECT_EQ(image.width(), 640);
+  EXPECT_GT(image.height(), 100);
+  for (const char* ext : {"svg", "pdf"}) {
+    const std::string out = path(std::string("sample.") + ext);
+    EXPECT_EQ(run({"render", "--sample", "--out", out}).status, 0) << ext;
+    EXPECT_GT(fs::file_size(out), 100u) << ext;
+  }
+}
+
+TEST_F(RunnerTest, InfoCountsPolylinesThatCarryASpaceRecord) {
+  const auto square = [](double x) {
+    return addPolyline({{x, 0}, {x + 100, 0}, {x + 100, 100}, {x, 100}}, true, 1);
+  };
+  // Two spaces, a polyline whose attribute of that name is not a space record, and a line
+  // carrying a space record.
+  for (const double x : {0.0, 200.0}) {
+    entity e = square(x);
+    attrib a{};
+    atr_init(&a, atr_str255);
+    dcal::assign(a.name, "zrArvenaPln");
+    ASSERT_TRUE(atr_add2ent(&e, &a));
+  }
+  entity other = square(400);
+  attrib wrongKind{};
+  atr_init(&wrongKind, atr_int);
+  dcal::assign(wrongKind.name, "zrArvenaPln");
+  ASSERT_TRUE(atr_add2ent(&other, &wrongKind));
+  entity line = addLine({0, 0, 0}, {1, 1, 0}, 1);
+  attrib onLine{};
+  atr_init(&onLine, atr_str255);
+  dcal::assign(onLine.name, "zrArvenaPln");
+  ASSERT_TRUE(atr_add2ent(&line, &onLine));
+  std::string error;
+  ASSERT_TRUE(wb::saveDrawing(path("spaces.arv"), &error)) << error;
+
+  const RunResult info = run({"info", path("spaces.arv")});
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Spaces: 2\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("polyline: 3"), std::string::npos) << info.out;
+}
+
+TEST_F(RunnerTest, AWindowRendersThatPartOfTheDrawing) {
+  const RunResult window = run({"render", "--sample", "--out", path("part.png"), "--width", "200",
+                                "--window", "0", "0", "3200", "1600"});
+  ASSERT_EQ(window.status, 0) << window.err;
+  const QImage image(QString::fromStdString(path("part.png")));
+  EXPECT_EQ(image.width(), 200);
+  EXPECT_EQ(image.height(), 100);
+}
+
+}  // namespace
+}  // namespace arvena::testing

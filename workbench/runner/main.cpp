@@ -1,0 +1,39 @@
+// arvena: the headless workbench. It opens a drawing file or the built-in sample and reports on
+// it, dumps it as JSON, renders it or saves it.
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+#include "workbench/runner/commands.h"
+
+namespace arvena::wb::runner {
+
+void failCommand(const std::string& message) {
+  std::cerr << "arvena: " << message << "\n";
+  throw CLI::RuntimeError(1);
+}
+
+}  // namespace arvena::wb::runner
+
+int main(int argc, char** argv) {
+  // Rendering needs fonts and dialogs need widgets, but the runner never shows a window.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication qt(argc, argv);
+
+  CLI::App app{"arvena - the headless workbench"};
+  app.require_subcommand(1);
+  using namespace arvena::wb::runner;
+  addInfoCommand(app);
+  addDumpCommand(app);
+  addRenderCommand(app);
+  addSaveCommand(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  } catch (const std::exception& e) {
+    std::cerr << "arvena: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
