@@ -34,8 +34,8 @@ SamplePlan makePlan() {
   p.title = "Office floor plan";
   p.footprint = {at(0, 0), at(720, 0), at(720, 480), at(0, 480)};
 
-  p.rooms.push_back(box("Office 1", 0, 0, 180, 204));
-  p.rooms.push_back(box("Office 2", 180, 0, 360, 204));
+  p.rooms.push_back(box("Office 1", 0, 0, 200, 204));
+  p.rooms.push_back(box("Office 2", 200, 0, 360, 204));
   PlanRoom meeting = box("Meeting room", 360, 0, 600, 204);
   meeting.column = PlanColumn{at(480, 102), in(18)};
   p.rooms.push_back(std::move(meeting));
@@ -46,9 +46,9 @@ SamplePlan makePlan() {
        {at(0, 276), at(300, 276), at(300, 480), at(150, 480), at(150, 380), at(0, 380)},
        std::nullopt});
   p.rooms.push_back(box("Copy room", 0, 380, 150, 480));
-  p.rooms.push_back(box("Kitchen", 300, 276, 480, 480));
-  p.rooms.push_back(box("Washroom", 480, 276, 600, 480));
-  p.rooms.push_back(box("Office 3", 600, 276, 720, 480));
+  p.rooms.push_back(box("Kitchen", 300, 276, 440, 480));
+  p.rooms.push_back(box("Washroom", 440, 276, 540, 480));
+  p.rooms.push_back(box("Office 3", 540, 276, 720, 480));
 
   // South rooms to the corridor.
   p.doors.push_back(door(120, 204, true));
@@ -58,7 +58,7 @@ SamplePlan makePlan() {
   // North rooms to the corridor.
   p.doors.push_back(door(220, 276, true));
   p.doors.push_back(door(390, 276, true));
-  p.doors.push_back(door(540, 276, true));
+  p.doors.push_back(door(490, 276, true));
   p.doors.push_back(door(660, 276, true));
   // Copy room to the open office, and the entrance.
   p.doors.push_back(door(75, 380, true));
