@@ -6,7 +6,7 @@
 
 #include "macro/host/state_history.h"
 #include "macro/interaction/state_machine.h"
-#include "tests/state_machine/plugin_run.h"
+#include "tests/support/plugin_run.h"
 #include "workbench/api/host_api.h"
 
 namespace arvena::testing {

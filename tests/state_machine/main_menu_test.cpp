@@ -7,7 +7,7 @@
 #include "macro/host/message_files.h"
 #include "macro/interaction/requests.h"
 #include "macro/interaction/state_table.h"
-#include "tests/state_machine/plugin_run.h"
+#include "tests/support/plugin_run.h"
 #include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
 #include "workbench/session/drawing_query.h"

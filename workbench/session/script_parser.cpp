@@ -240,6 +240,8 @@ class Parser {
       block_.reset();
       return;
     }
+    if (!parseNumber(t[0].text))
+      return fail("inside a polyline: a vertex \"x y [z] [bulge b]\", end or cancel");
     vertex(t, *block_);
   }
 

@@ -67,8 +67,9 @@ TokenLine::TokenLine(std::string_view text) : text_(text) {
         error_ = "a quoted text is not closed";
         return;
       }
-      if (i < n && !isBlank(text_[i])) {
-        error_ = "a quoted text must be followed by a blank";
+      // Steps of one line are separated by semicolons, which may follow a quote directly.
+      if (i < n && !isBlank(text_[i]) && text_[i] != ';') {
+        error_ = "a quoted text must be followed by a blank or a semicolon";
         return;
       }
     } else {
