@@ -9,6 +9,8 @@
 
 #include "contract/short_string.hpp"
 #include "tests/support/host_fixture.h"
+#include "workbench/files/drawing_file.h"
+#include "workbench/files/json_dump.h"
 #include "workbench/files/sample_plan.h"
 
 namespace arvena::testing {
@@ -76,6 +78,24 @@ TEST_F(SampleDrawingTest, DrawsEveryWallLineOnTheWallLayerAndTheTitleOnItsOwn) {
   double top = 0;
   for (const auto& p : wb::files::samplePlan().footprint) top = std::max(top, p.y);
   EXPECT_GT(box[0].y, top + wb::files::samplePlan().wallThickness / 2);
+}
+
+// examples/sample.arv is the sample as the runner saves it; it must still load and hold exactly
+// what the built-in sample holds (regenerate it with "arvena save --sample --out" when not).
+TEST_F(SampleDrawingTest, TheExampleFileHoldsTheBuiltInSample) {
+  std::string error;
+  ASSERT_TRUE(wb::files::buildSampleDrawing(&error)) << error;
+  wb::files::DumpOptions plain;
+  plain.addresses = false;
+  auto built = wb::files::dumpDrawing(plain);
+  ASSERT_TRUE(wb::loadDrawing(std::string(ARVENA_SOURCE_DIR) + "/examples/sample.arv", &error))
+      << error;
+  auto loaded = wb::files::dumpDrawing(plain);
+  built.erase("name");
+  loaded.erase("name");
+  EXPECT_EQ(loaded["layers"], built["layers"]);
+  EXPECT_EQ(loaded["entities"], built["entities"]);
+  EXPECT_EQ(loaded["attributes"], built["attributes"]);
 }
 
 }  // namespace
