@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   addDumpCommand(app);
   addRenderCommand(app);
   addSaveCommand(app);
+  addRunCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

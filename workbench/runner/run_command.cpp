@@ -1,0 +1,200 @@
+// arvena run: plays a session script against the plug-in on a drawing, in a host installation of
+// its own, and writes the resulting drawing, its dump or a rendering when asked.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "workbench/api/host_state.h"
+#include "workbench/files/drawing_file.h"
+#include "workbench/files/json_dump.h"
+#include "workbench/files/render.h"
+#include "workbench/files/sample_drawing.h"
+#include "workbench/runner/commands.h"
+#include "workbench/session/dialog_driver.h"
+#include "workbench/session/menu_state.h"
+#include "workbench/session/plugin_library.h"
+#include "workbench/session/script_parser.h"
+#include "workbench/session/script_player.h"
+#include "workbench/session/session_folder.h"
+
+namespace arvena::wb::runner {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace arvena::wb::session;
+
+// Exit status of a script that cannot be read or played at all (as opposed to a failing step).
+constexpr int kBadScript = 2;
+
+// Runs start at a fixed time so that link tags and dates repeat; "clock" in the script moves it.
+constexpr const char* kDefaultClock = "2026-01-01 09:00:00";
+
+constexpr const char* kPluginFile = "libArvena.so";
+
+struct RunArgs {
+  std::string script;
+  bool sample = false;
+  std::string drawing;
+  std::string plugin;
+  std::string support;
+  std::string folder;
+  std::string save;
+  std::string dump;
+  std::string render;
+};
+
+[[noreturn]] void stop(int status, const std::string& message) {
+  std::cerr << message << "\n";
+  throw CLI::RuntimeError(status);
+}
+
+fs::path executableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+// The plug-in beside the runner, or where the build puts it.
+fs::path defaultPlugin() {
+  const fs::path here = executableFolder();
+  for (const fs::path& p : {here / kPluginFile, here.parent_path() / "macro" / kPluginFile,
+                            here.parent_path() / "lib" / kPluginFile}) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+  }
+  return here / kPluginFile;
+}
+
+std::string readScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) stop(kBadScript, "arvena: cannot read the script " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder of its own for the run, removed afterwards unless the user named it.
+class RunFolder {
+ public:
+  explicit RunFolder(const std::string& named) {
+    if (!named.empty()) {
+      path_ = named;
+      std::error_code ec;
+      fs::create_directories(path_, ec);
+      if (ec) stop(1, "arvena: cannot make the folder " + named + ": " + ec.message());
+      return;
+    }
+    std::string pattern = (fs::temp_directory_path() / "arvena-run-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) stop(1, "arvena: cannot make a temporary folder");
+    path_ = pattern;
+    temporary_ = true;
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    if (temporary_) fs::remove_all(path_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool temporary_ = false;
+};
+
+void openDrawing(const RunArgs& args, const fs::path& root) {
+  HostSetup setup = sessionFolders(root, args.sample            ? "Sample"
+                                         : args.drawing.empty() ? "Untitled"
+                                                                : args.drawing);
+  setup.clock = clockDays(kDefaultClock).value_or(0.0);
+  resetHost(setup);
+  resetMenuState();
+  std::string error;
+  if (args.sample) {
+    if (!files::buildSampleDrawing(&error)) stop(1, "arvena: the sample drawing: " + error);
+  } else if (!args.drawing.empty()) {
+    if (!loadDrawing(args.drawing, &error)) stop(1, "arvena: " + args.drawing + ": " + error);
+  }
+}
+
+std::unique_ptr<PluginLibrary> installAndLoad(const RunArgs& args) {
+  const fs::path macroDir = hostSetup().macroDir;
+  std::string error;
+  const fs::path supportStart = args.support.empty() ? executableFolder() : fs::path(args.support);
+  const auto support = findSupportFolder(supportStart);
+  if (!support)
+    stop(1, "arvena: no support files (Arvena.msg) at or above " + supportStart.string());
+  if (!installSupportFiles(*support, macroDir, &error)) stop(1, "arvena: " + error);
+  const auto placed = installPlugin(args.plugin.empty() ? defaultPlugin() : fs::path(args.plugin),
+                                    macroDir, &error);
+  if (!placed) stop(1, "arvena: " + error);
+  auto library = PluginLibrary::open(placed->string(), &error);
+  if (!library) stop(1, "arvena: " + error);
+  return library;
+}
+
+void writeOutputs(const RunArgs& args) {
+  std::string error;
+  if (!args.save.empty() && !saveDrawing(args.save, &error))
+    stop(1, "arvena: " + args.save + ": " + error);
+  if (!args.dump.empty()) {
+    std::ofstream out(args.dump, std::ios::binary | std::ios::trunc);
+    out << files::dumpDrawingText();
+    out.close();
+    if (!out) stop(1, "arvena: cannot write " + args.dump);
+  }
+  if (!args.render.empty() && !files::renderToFile(args.render, files::RenderOptions{}, &error))
+    stop(1, "arvena: " + error);
+}
+
+void runScript(const RunArgs& args) {
+  const ParsedScript parsed = parseScript(readScript(args.script));
+  if (!parsed.errors.empty()) {
+    for (const auto& e : parsed.errors)
+      std::cerr << args.script << ":" << e.line << ": " << e.message << "\n";
+    throw CLI::RuntimeError(kBadScript);
+  }
+  RunFolder folder(args.folder);
+  openDrawing(args, folder.path());
+  auto library = installAndLoad(args);
+  ensureApplication();
+  ScriptedDialogDriver driver;
+  PlayResult result;
+  {
+    PluginSession plugin(library->main());
+    ScriptPlayer player(plugin, driver);
+    result = player.play(parsed.script);
+  }
+  writeOutputs(args);
+  if (!result.ok) stop(1, args.script + ":" + std::to_string(result.line) + ": " + result.message);
+}
+
+}  // namespace
+
+void addRunCommand(CLI::App& app) {
+  auto args = std::make_shared<RunArgs>();
+  CLI::App* cmd = app.add_subcommand("run", "Play a session script against the plug-in");
+  cmd->add_option("script", args->script, "Session script to play")->required();
+  auto* sample = cmd->add_flag("--sample", args->sample, "Start from the built-in sample drawing");
+  auto* drawing = cmd->add_option("--drawing", args->drawing, "Start from this drawing file");
+  sample->excludes(drawing);
+  drawing->excludes(sample);
+  cmd->add_option("--plugin", args->plugin,
+                  "Plug-in library (default: libArvena.so beside the runner or in the build)");
+  cmd->add_option("--support", args->support,
+                  "Folder with Arvena.msg and Arvena.lbl (default: found above the runner)");
+  cmd->add_option("--folder", args->folder,
+                  "Host folders for the run, kept afterwards (default: a temporary folder)");
+  cmd->add_option("--save", args->save, "Write the resulting drawing to this file");
+  cmd->add_option("--dump", args->dump, "Write the resulting drawing as JSON to this file");
+  cmd->add_option("--render", args->render, "Render the resulting drawing (.png, .svg, .pdf)");
+  cmd->callback([args] { runScript(*args); });
+}
+
+}  // namespace arvena::wb::runner
