@@ -49,8 +49,12 @@ bool saveDocument(Document& doc, const std::string& path, std::string* error) {
   const std::string bytes = files::encodeDrawing(doc);
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string tmp =
-      (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
+  // The temporary file is hidden beside the target, named for this process.
+  std::string tmpName = ".";
+  tmpName += target.filename().string();
+  tmpName += ".tmp";
+  tmpName += std::to_string(::getpid());
+  const std::string tmp = (dir / tmpName).string();
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return failWith(error, systemError("cannot create", tmp));
   if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
