@@ -108,11 +108,10 @@ std::vector<std::string> MergeSupportLines(std::vector<std::string> installed,
     if (installed.size() <= i) installed.resize(i + 1);
     const std::string& line = fresh[i];
     const std::string old = installed[i];
-    if (old.find("//") == std::string::npos) {
-      installed[i] = old.empty() ? line : line + " // " + old;
-    } else if (textBeforeComment(old) != textBeforeComment(line)) {
-      installed[i] = line + " // " + old;
-    }
+    // A line whose text already is the new text stays as it is; otherwise the new text comes
+    // first and the old line follows as a comment, so that a user's own wording is not lost.
+    if (textBeforeComment(old) == textBeforeComment(line)) continue;
+    installed[i] = old.empty() ? line : line + " // " + old;
   }
   return installed;
 }

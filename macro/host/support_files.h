@@ -17,7 +17,9 @@ inline constexpr int kMessageLinesRefreshed[] = {97, 108, 132};
 
 // The installed lines with each listed line (numbered from 1) refreshed from the new lines: a
 // line the new file does not have is left alone; the installed file is padded with empty lines
-// up to a refreshed line. A line that changes keeps its old text after " // ".
+// up to a refreshed line. A line that changes keeps its old text after " // "; a line whose text
+// (before any comment) already equals the new text is kept as it is. Merging the same new lines
+// again changes nothing.
 std::vector<std::string> MergeSupportLines(std::vector<std::string> installed,
                                            const std::vector<std::string>& fresh,
                                            std::span<const int> refreshed);
