@@ -5,6 +5,8 @@
 #include "contract/short_string.hpp"
 #include "macro/host/case_fold.h"
 #include "macro/host/host_api.h"
+#include "macro/host/process_state.h"
+#include "macro/model/settings.h"
 
 namespace arvena::model {
 
@@ -30,15 +32,6 @@ LabelLayerSettings LabelLayerFromChoice(const LabelLayerChoice& choice) {
   s.kind = label_layer_mode::Named;
   dcal::assign(s.name, choice.listText);
   return s;
-}
-
-void NormaliseLabelLayer(LabelLayerSettings& settings) {
-  const bool named = settings.kind == label_layer_mode::Named;
-  const bool derived =
-      settings.kind == label_layer_mode::Prefix || settings.kind == label_layer_mode::Suffix;
-  if (named && blank(dcal::view(settings.name))) settings.kind = label_layer_mode::Current;
-  if (derived && blank(dcal::view(settings.index))) settings.kind = label_layer_mode::Current;
-  if (settings.kind > label_layer_mode::Named) settings.kind = label_layer_mode::Current;
 }
 
 std::string LabelLayerName(const LabelLayerSettings& settings, std::string_view currentLayer) {
@@ -82,6 +75,21 @@ std::vector<std::string> LayerNames(bool sorted) {
     });
   }
   return names;
+}
+
+void SaveLabelLayerChoice(const LabelLayerChoice& choice) {
+  const LabelLayerSettings s = LabelLayerFromChoice(choice);
+  SaveInt("QvzrLblLyrSp", s.kind);
+  LabelLayerSettings& kept = locals().LabelLayer;
+  kept.kind = s.kind;
+  if (choice.listIndex == 1 || choice.listIndex == 2) {
+    SaveStr("QvzrLblLyrIx", choice.boxText);
+    kept.index = s.index;
+  }
+  if (s.kind == label_layer_mode::Named) {
+    SaveStr("QvzrLblLyr", dcal::view(s.name), false);
+    kept.name = s.name;
+  }
 }
 
 }  // namespace arvena::model

@@ -36,10 +36,6 @@ struct LabelLayerChoice {
 // gives a named layer. The box text is kept in every case.
 LabelLayerSettings LabelLayerFromChoice(const LabelLayerChoice& choice);
 
-// Settings that cannot name a layer fall back to the current layer: a named layer without a name,
-// a prefix or suffix without its text.
-void NormaliseLabelLayer(LabelLayerSettings& settings);
-
 // The name of the layer labels go on, given the name of the current layer.
 std::string LabelLayerName(const LabelLayerSettings& settings, std::string_view currentLayer);
 
@@ -50,5 +46,9 @@ lgl_addr LabelLayerFor(const LabelLayerSettings& settings);
 // The names of the host's layers for the layer list, sorted without regard to letter case when
 // sorted is set, else in the host's order.
 std::vector<std::string> LayerNames(bool sorted);
+
+// Stores the settings a choice stands for (the mode and the box text in the drawing and the ini
+// file, a layer name in the drawing only) and keeps them in MacroLocals.
+void SaveLabelLayerChoice(const LabelLayerChoice& choice);
 
 }  // namespace arvena::model
