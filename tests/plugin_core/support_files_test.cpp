@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"InstalledPadded", {"1"}, {"a", "b", "c", "d"}, {4}, {"1", "", "", "d"}},
         MergeCase{"LineMissingInNewFileLeftAlone", {"1", "2"}, {"a"}, {2}, {"1", "2"}},
         MergeCase{"OutOfRangeNumbersIgnored", {"1"}, {"a"}, {0, -3}, {"1"}},
-        MergeCase{"SecondMergeIsStable", {"new // user text"}, {"new"}, {1}, {"new // user text"}}),
+        MergeCase{"SecondMergeIsStable", {"new // user text"}, {"new"}, {1}, {"new // user text"}},
+        MergeCase{"SameTextWithoutCommentKept", {"same"}, {"same  "}, {1}, {"same"}},
+        MergeCase{"EmptyOldWithEmptyNew", {""}, {""}, {1}, {""}}),
     [](const auto& p) { return p.param.name; });
 
 class SupportFiles : public ::testing::Test {
