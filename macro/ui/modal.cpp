@@ -42,8 +42,10 @@ bool EnsureApplication() {
 int ShowModal(QDialog& dialog) {
   if (dcal::ModalDriver* driver = hostDriver()) return driver->runModal(dialog);
   if (nobodyCanSee()) {
+    const QString name =
+        dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle();
     std::fprintf(stderr, "Arvena: no one can answer the window \"%s\"; it is cancelled\n",
-                 dialog.windowTitle().toUtf8().constData());
+                 name.toUtf8().constData());
     return QDialog::Rejected;
   }
   return dialog.exec();

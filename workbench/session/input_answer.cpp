@@ -93,7 +93,7 @@ std::string answerText(std::string_view value) {
   auto& p = menuState().pending;
   if (p.kind != RequestKind::Text) return mismatch("a text");
   if (auto* s = static_cast<str255*>(p.value)) {
-    // The host's text entry takes no more characters than the request allows.
+    // The host's text entry takes no more bytes than the request allows (whole characters).
     const std::size_t room =
         p.option > 0 && p.option < 255 ? static_cast<std::size_t>(p.option) : std::size_t{255};
     const std::size_t n = dcal::utf8CutLength(value, room);

@@ -1,5 +1,7 @@
 #include "workbench/session/plugin_session.h"
 
+#include <cstring>
+
 #include "workbench/session/input_answer.h"
 #include "workbench/session/menu_state.h"
 
@@ -63,6 +65,9 @@ bool PluginSession::start(std::string* error) {
   blockSize_ = static_cast<std::size_t>(size);
   const std::size_t cells = (blockSize_ + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
   block_ = std::make_unique<std::max_align_t[]>(cells);
+  // Value-initialising the cells leaves their padding bytes as they were; the host hands the
+  // plug-in a block of zero bytes.
+  std::memset(static_cast<void*>(block_.get()), 0, cells * sizeof(std::max_align_t));
   if (!call(MainAction::First, error)) return false;
   return resumeHostMenus(error);
 }
