@@ -7,7 +7,8 @@
  * length byte, no ownership crossing the boundary.
  *
  * Units: lengths are drawing units (32 to the inch), angles radians, colours host colours
- * (palette index 1..255, or an RGB colour made by RGBtoDCADRGB).
+ * (palette index 1..255, or an RGB colour made by RGBtoDCADRGB: bit 24 set, red in bits 0..7,
+ * green in bits 8..15, blue in bits 16..23).
  */
 #ifndef ARVENA_CONTRACT_DCAL_H
 #define ARVENA_CONTRACT_DCAL_H
@@ -232,7 +233,7 @@ typedef struct {
 typedef struct {
   int32_t scaletype;   /* 0..2 feet, 3 metres, 4..5 inches, 6 cm, 7 mm, 8..10 metre-based */
   int32_t angstyl;     /* 0 degrees-minutes-seconds, 1 degrees, 2 bearings, 3 decimal degrees, 4 radians, 5 grads */
-  dcal_bool fraction;  /* write fractions of inches with a fraction mark */
+  dcal_bool fraction;  /* inch fractions follow a blank ("6 1/2", ready to stack), else a hyphen */
   dcal_bool txtscale;  /* text sizes follow the plot scale */
   dcal_bool ortho;     /* orthogonal mode */
   dcal_bool copyflag;  /* the copy and report menus' toggle (copy/select with attributes) */
