@@ -187,6 +187,33 @@ TEST_F(ScanTest, PointsInsideClosedOutlinesPickThemInnermostFirst) {
   EXPECT_EQ(e.addr.ofs, outer.addr.ofs);
 }
 
+TEST_F(ScanTest, TextsArePickedInsideTheirBox) {
+  PGSavevar()->pickradius = 1;
+  const entity t = addText(5000, 5000, "Office", 200);
+  Point corners[4];
+  entity copy = t;
+  txtbox(&copy, corners);
+  mode_type m;
+  mode_init(&m);
+  entity e{};
+  const double cx = (corners[0].x + corners[2].x) / 2, cy = (corners[0].y + corners[2].y) / 2;
+  ASSERT_TRUE(ent_near(&e, cx, cy, &m, false));
+  EXPECT_EQ(e.addr.ofs, t.addr.ofs);
+  EXPECT_FALSE(ent_near(&e, corners[2].x + 100, cy, &m, false));
+}
+
+TEST_F(ScanTest, BadSetNumbersAreIgnored) {
+  entity a = addLine(0, 0, 1, 0);
+  for (int32_t set : {-1, 256, 100000}) {
+    ssAdd(set, &a);
+    mode_type m;
+    mode_init(&m);
+    mode_ss(&m, set);
+    EXPECT_TRUE(scanAll(m).empty()) << set;
+    ssClear(set);
+  }
+}
+
 TEST_F(ScanTest, BoxScanTakesEntitiesWhollyInside) {
   const entity inside = addLine(1000, 1000, 1100, 1100);
   addLine(1050, 1050, 1300, 1050);  // crosses the border

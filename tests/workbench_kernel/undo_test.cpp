@@ -116,6 +116,21 @@ TEST_F(UndoTest, ScratchWorkInsideAStepLeavesNothingToUndo) {
   EXPECT_FALSE(doc.canUndo());
 }
 
+TEST_F(UndoTest, UndoneEntitiesLeaveSetsAndHighlighting) {
+  auto& doc = wb::document();
+  doc.closeStep();
+  entity e = addLine(0, 0, 1, 1);
+  doc.closeStep();
+  hi_lite(true, &e, true, true);
+  ssAdd(4, &e);
+  ASSERT_TRUE(doc.undo());
+  EXPECT_TRUE(doc.setMembers(10).empty());
+  EXPECT_TRUE(doc.setMembers(4).empty());
+  EXPECT_FALSE(doc.display().isHighlighted(e.addr.ofs));
+  ASSERT_TRUE(doc.redo());
+  EXPECT_TRUE(ent_get(&e, e.addr));
+}
+
 TEST_F(UndoTest, ANewChangeDropsTheRedoSteps) {
   auto& doc = wb::document();
   addLine(0, 0, 1, 1);

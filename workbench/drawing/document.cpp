@@ -127,6 +127,7 @@ bool Document::undo() {
   redo_.push_back(std::move(j));
   ++revision_;
   refreshExtents();
+  forgetMissing();
   return true;
 }
 
@@ -140,7 +141,21 @@ bool Document::redo() {
   undo_.push_back(std::move(j));
   ++revision_;
   refreshExtents();
+  forgetMissing();
   return true;
+}
+
+// After undo or redo: entities that are gone leave the selection sets, the marks and the screen.
+void Document::forgetMissing() {
+  auto gone = [this](Id id) { return storage_->entity(id) == nullptr; };
+  for (auto& [n, members] : sets_) std::erase_if(members, gone);
+  std::erase_if(unused_, gone);
+  std::vector<Id> stale;
+  for (Id id : display_.highlighted())
+    if (gone(id)) stale.push_back(id);
+  for (Id id : display_.erased())
+    if (gone(id)) stale.push_back(id);
+  for (Id id : stale) display_.forget(id);
 }
 
 void Document::setUndoLimit(std::size_t steps) {

@@ -193,6 +193,7 @@ class Document {
  private:
   Storage& write();
   void commitOpen();
+  void forgetMissing();
   Id chainOfVertex(lgl_addr addr) const;
   Id takeChain(Id entity, lgl_addr frst);
   Id copyChain(Id chain, Id owner);
