@@ -1,0 +1,264 @@
+#include "macro/geometry/contour_search.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "contract/short_string.hpp"
+#include "macro/geometry/orientation.h"
+#include "macro/host/host_api.h"
+#include "macro/host/message_files.h"
+
+namespace arvena::geometry {
+
+namespace {
+
+constexpr double kMeetTolerance = 1e-4;     // two line ends meet
+constexpr double kAngleTolerance = 1e-5;    // two directions are the same
+constexpr double kOnLineTolerance = 0.001;  // a point lies on a line
+constexpr int kMessageNoOutline = 119;
+
+bool Meet(const Point& a, const Point& b) {
+  return std::abs(a.x - b.x) < kMeetTolerance && std::abs(a.y - b.y) < kMeetTolerance;
+}
+
+// A direction reduced into [0, π]: lines have no preferred end when compared for parallelism.
+double Undirected(double a) {
+  a = std::fmod(a, std::numbers::pi);
+  if (a < 0) a += std::numbers::pi;
+  return a;
+}
+
+bool SameDirection(double a, double b) {
+  double d = std::abs(a - b);
+  d = std::min(d, 2 * std::numbers::pi - d);
+  return d < kAngleTolerance;
+}
+
+bool Parallel(double a, double b) {
+  const double d = std::abs(Undirected(a) - Undirected(b));
+  return d < kAngleTolerance || std::abs(d - std::numbers::pi) < kAngleTolerance;
+}
+
+bool Perpendicular(double a, double b) {
+  return std::abs(std::abs(Undirected(a) - Undirected(b)) - std::numbers::pi / 2) < kAngleTolerance;
+}
+
+// One straight run of the trace, from its start to its end as the trace walks it.
+struct Segment {
+  Point c1{};
+  Point c2{};
+};
+
+class Search {
+ public:
+  Search(const Point& p, entity& outline, double maxOpening, double wallThick)
+      : p_(p), outline_(outline), maxOpening_(maxOpening), wallThick_(wallThick) {
+    savevar* sv = host().PGSavevar();
+    if (sv) savedRadius_ = sv->pickradius;
+  }
+
+  // Every visited line loses its mark and the pick radius is what it was, whatever happened.
+  ~Search() {
+    for (entity& e : visited_) host().ent_setunused(&e, false);
+    SetPickRadius(savedRadius_);
+  }
+
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+
+  bool Run() {
+    entity first{};
+    if (!FirstLine(first)) return false;
+    StartOutline(first);
+    Trace();
+    return Finish();
+  }
+
+ private:
+  // ---- host helpers ----
+
+  void SetPickRadius(int pixels) {
+    if (savevar* sv = host().PGSavevar()) sv->pickradius = pixels;
+  }
+
+  void Mark(entity& e) {
+    host().ent_setunused(&e, true);
+    visited_.push_back(e);
+  }
+
+  // The unmarked line of the first line's layer nearest q within the pick radius.
+  bool NearestUnmarked(const Point& q, entity& line) {
+    return host().ent_near(&line, q.x, q.y, &mode_, true) != 0;
+  }
+
+  double Angle(const Point& a, const Point& b) { return host().angle(&a, &b); }
+
+  void AppendVertex(const Point& at) {
+    pvrec v{};
+    host().polyvert_init(&v);
+    v.pnt = at;
+    host().polyvert_add(&v, &outline_.u.pln.frstvert, &outline_.u.pln.lastvert);
+    ++vertices_;
+  }
+
+  // ---- steps ----
+
+  bool FirstLine(entity& first) {
+    host().mode_init1(&mode_);
+    host().mode_enttype(&mode_, entlin);
+    if (!host().ent_near(&first, p_.x, p_.y, &mode_, false)) return false;
+    host().mode_1lyr(&mode_, first.lyr);
+    host().mode_ignore(&mode_, true);
+    return true;
+  }
+
+  void StartOutline(entity& first) {
+    host().ent_init(&outline_, entpln);
+    outline_.u.pln.closed = 1;
+    first_ = {first.u.lin.pt1, first.u.lin.pt2};
+    AppendVertex(first_.c1);
+    start_ = first_.c1;
+    Mark(first);
+  }
+
+  void Trace() {
+    Segment current = first_;
+    for (;;) {
+      AppendVertex(current.c2);
+      const double a = Angle(current.c1, current.c2);
+      std::optional<Segment> next = ConnectedLine(current, a);
+      if (!next) next = BridgeOpening(current, a);
+      if (!next) {
+        if (reversed_) return;
+        TurnBack();
+        current = {first_.c2, first_.c1};
+        continue;
+      }
+      if (Meet(next->c2, start_)) {
+        closed_ = true;
+        return;
+      }
+      current = *next;
+    }
+  }
+
+  // The next line joined end to end with the current one, stepping over wall end faces.
+  std::optional<Segment> ConnectedLine(const Segment& c, double a) {
+    SetPickRadius(1);
+    entity line{};
+    while (NearestUnmarked(c.c2, line)) {
+      Mark(line);
+      Segment l{line.u.lin.pt1, line.u.lin.pt2};
+      if (!Meet(l.c1, c.c2)) {
+        if (!Meet(l.c2, c.c2)) continue;
+        std::swap(l.c1, l.c2);
+      }
+      if (host().distance(&l.c1, &l.c2) >= wallThick_ + kMeetTolerance) return l;
+      if (Meet(l.c2, start_)) return l;
+      if (Perpendicular(Angle(l.c1, l.c2), a) && IsWallEndFace(l, a)) continue;
+      return l;
+    }
+    return std::nullopt;
+  }
+
+  // A short line across the trace is a wall's end face when the line at its far end runs back
+  // towards it in the trace's direction: that line is the wall's other face, and following the end
+  // face would lead the trace into the wall.
+  bool IsWallEndFace(const Segment& l, double a) {
+    entity other{};
+    if (!NearestUnmarked(l.c2, other)) return false;
+    const Point& o1 = other.u.lin.pt1;
+    const Point& o2 = other.u.lin.pt2;
+    double towards = 0;
+    if (Meet(o2, l.c2))
+      towards = Angle(o1, o2);
+    else if (Meet(o1, l.c2))
+      towards = Angle(o2, o1);
+    else
+      return false;
+    return SameDirection(towards, a);
+  }
+
+  // Looks ahead along the current direction for the line on the far side of an opening.
+  std::optional<Segment> BridgeOpening(const Segment& c, double a) {
+    const double pixel = host().pixsize();
+    const int radius = pixel > 0 ? static_cast<int>(std::lround(wallThick_ / pixel)) / 2 + 1 : 1;
+    SetPickRadius(radius);
+    const double step = wallThick_ / 2;
+    const bool startOnLine = host().dis_from_line(&c.c1, &c.c2, &start_) < kOnLineTolerance;
+    std::optional<Segment> found;
+    double d = step;
+    while (step > 0) {
+      Point ahead{};
+      host().cylind_cart(d, a, 0, &ahead);
+      Point q{};
+      host().addpnt(&c.c2, &ahead, &q);
+      if (host().distance(&q, &start_) < wallThick_ + kMeetTolerance && startOnLine) {
+        found = Segment{c.c2, start_};
+        break;
+      }
+      entity line{};
+      while (NearestUnmarked(q, line)) {
+        Mark(line);
+        Segment l{line.u.lin.pt1, line.u.lin.pt2};
+        if (!Parallel(Angle(l.c1, l.c2), a)) continue;
+        if (host().distance(&l.c2, &c.c2) < host().distance(&l.c1, &c.c2)) std::swap(l.c1, l.c2);
+        found = l;
+        break;
+      }
+      if (found || !(d < maxOpening_)) break;
+      d += step;
+    }
+    if (!found && startOnLine && host().between(&c.c1, &c.c2, &start_) == -2)
+      found = Segment{c.c2, start_};
+    SetPickRadius(1);
+    return found;
+  }
+
+  // Dead end: the outline is reversed so that the trace can go on from the first line's start;
+  // the start vertex is removed because walking the first line backwards adds it again.
+  void TurnBack() {
+    reversed_ = true;
+    ReverseOutline(outline_, false);
+    lgl_addr last = outline_.u.pln.lastvert;
+    host().polyvert_del(last, &outline_.u.pln.frstvert, &outline_.u.pln.lastvert);
+    --vertices_;
+    pvrec v{};
+    if (host().polyvert_get(&v, outline_.u.pln.frstvert, outline_.u.pln.frstvert)) start_ = v.pnt;
+  }
+
+  bool Finish() {
+    if (vertices_ > 2 && host().ent_add(&outline_)) return true;
+    // Nothing is added: the vertices made for the trace go too.
+    while (!dcal::isNil(outline_.u.pln.frstvert))
+      host().polyvert_del(outline_.u.pln.frstvert, &outline_.u.pln.frstvert,
+                          &outline_.u.pln.lastvert);
+    host().setnil(&outline_.addr);
+    ShowErrorLine(kMessageNoOutline);
+    return false;
+  }
+
+  Point p_;
+  entity& outline_;
+  double maxOpening_;
+  double wallThick_;
+  int savedRadius_ = 1;
+  mode_type mode_{};
+  std::vector<entity> visited_;
+  Segment first_{};
+  Point start_{};
+  int vertices_ = 0;
+  bool reversed_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+bool ContourSearch(const Point& p, entity& outline, double maxOpening, double wallThick) {
+  Search search(p, outline, maxOpening, wallThick);
+  return search.Run();
+}
+
+}  // namespace arvena::geometry

@@ -1,0 +1,113 @@
+#include "macro/model/copy_family.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "contract/short_string.hpp"
+#include "macro/host/host_api.h"
+#include "macro/host/message_box.h"
+#include "macro/model/space_family.h"
+#include "macro/model/space_record.h"
+#include "macro/model/space_tag.h"
+
+namespace arvena::model {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool WriteAddress(std::FILE* f, lgl_addr a) {
+  const std::int32_t rec[2] = {a.page, a.ofs};
+  return std::fwrite(rec, sizeof rec, 1, f) == 1;
+}
+
+// Gives a copied member the new tag: a space record's tag field and the attribute named by the
+// old tag.
+void Retag(entity& copy, const std::string& oldTag, const std::string& newTag) {
+  StandardAtr rec{};
+  if (ReadSpaceAtr(copy, rec)) {
+    dcal::assign(rec.tag, newTag);
+    WriteSpaceAtr(copy, rec);
+  }
+  attrib a{};
+  if (FindTagAttribute(copy, oldTag, a)) {
+    a.name = dcal::make<str12>(newTag);
+    host().atr_update(&a);
+  }
+}
+
+}  // namespace
+
+std::string TemporaryAddressFile() {
+  str255 folder{};
+  str255 name{};
+  host().getpath(path_temp, &folder);
+  host().dwgname(&name);
+  return dcal::str(folder) + dcal::str(name) + "_Arvena.tmp";
+}
+
+bool CopySpaceFamily(entity& space, FamilyCopy mode, bool highlight, bool show, entity& companion,
+                     bool labelsOnly) {
+  companion = entity{};
+  std::string tag;
+  std::vector<entity> members;
+  if (!FindSpaceEntities(space, tag, members)) return false;
+  std::size_t start = 0;
+  if (labelsOnly) {
+    start = members.size() > 1 && IsCompanionOutline(members[1], tag) ? 2 : 1;
+    if (start >= members.size()) return false;
+  }
+  host().unhilite_all(true, true, true);
+
+  if (mode != FamilyCopy::None) {
+    const std::string path = TemporaryAddressFile();
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+      ShowErrorBox(path + ": " + std::strerror(errno));
+      return false;
+    }
+    // Every address is written before anything is copied, so that a file that cannot be
+    // written leaves the drawing as it was.
+    bool written = true;
+    for (std::size_t i = start; i < members.size() && written; ++i)
+      written = WriteAddress(file.get(), members[i].addr);
+    if (!written || std::fflush(file.get()) != 0) {
+      ShowErrorBox(path + ": " + std::strerror(errno));
+      return false;
+    }
+    const std::string newTag = NewSpaceTag();
+    for (std::size_t i = start; i < members.size(); ++i) {
+      if (highlight) host().hi_lite(true, &members[i], true, true);
+      entity copy{};
+      if (!host().ent_copy(&members[i], &copy, mode == FamilyCopy::CurrentLayer, true)) continue;
+      Retag(copy, tag, newTag);
+      members[i] = copy;
+    }
+    tag = newTag;
+  }
+
+  host().ent_get(&space, members[0].addr);
+  if (members.size() > 1 && IsCompanionOutline(members[1], tag)) companion = members[1];
+
+  host().ssClear(kFamilySet);
+  for (std::size_t i = start; i < members.size(); ++i) {
+    entity e{};
+    if (!host().ent_get(&e, members[i].addr)) continue;
+    if (highlight && mode == FamilyCopy::None) {
+      host().hi_lite(true, &e, true, true);
+    } else {
+      if (show) host().ent_draw_dl(&e, 1, true);
+      host().ssAdd(kFamilySet, &e);
+    }
+  }
+  return true;
+}
+
+}  // namespace arvena::model
