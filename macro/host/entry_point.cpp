@@ -38,6 +38,8 @@ std::int32_t firstCall(MacroLocals& l) {
     ExitCleanup();
   } else {
     PushState(l, kMainMenuState);
+    // The start options come here, before the first menu: refreshing the labels of outdated
+    // spaces (RefreshLabelsAtStart) and recalculating the stored reports (RecalcReportsAtStart).
   }
   return interaction::MenuStep();
 }

@@ -10,6 +10,8 @@
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
 #include "macro/host/support_files.h"
+#include "macro/labels/tags/name_number_tags.h"
+#include "macro/labels/unit_format_store.h"
 #include "macro/model/categories.h"
 #include "macro/model/settings.h"
 #include "macro/platform/version_info.h"
@@ -107,8 +109,10 @@ void LoadStartupSettings(MacroLocals& l) {
   for (int i = 0; i < kFillColourCount; ++i)
     l.FillColours[i] = GetSvdInt("QvzrFilClr" + std::to_string(i + 1), 0);
   LoadSpaceFlags(l);
+  labels::LoadUnitFormats();
   l.CopySel = asByte(GetSvdInt("QvzrCpySel", sv.copysel));
   LoadCategories();
+  labels::tags::UpdateNameNumberUse();
   dcal::assign(l.NamesFile, HostPath(path_macro) + "arvena.names");
   processState().proposedNames.load(dcal::str(l.NamesFile));
   l.Knockout.type = asByte(GetSvdInt("QvzrKOtype", 0));

@@ -170,6 +170,9 @@ TEST_F(EntryPoint, StartUpReadsTheSettings) {
   EXPECT_EQ(processState().proposedNames.names(), (std::vector<std::string>{"Office", "Kitchen"}));
   EXPECT_NE(block_.UserFieldDefs, nullptr);
   EXPECT_NE(block_.Categories, nullptr);
+  // Number formats: the area format for labels was never stored, so it has its default unit.
+  EXPECT_NE(block_.NumFormats[unitFormatIndex(QuantityKind::Area, FormatTarget::Labels)].UntDp.len,
+            0);
 }
 
 TEST_F(EntryPoint, MissingMessageFileEndsTheRun) {
