@@ -241,7 +241,7 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStays) {
   }
   EXPECT_EQ(saveToBytes(), before) << "the open drawing is untouched";
   EXPECT_FALSE(wb::loadDrawing(path("missing.adw"), &err));
-  EXPECT_NE(err.find("missing.adw"), std::string::npos);
+  EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
 }
 
 TEST_F(DrawingFileTest, EveryCutIsRefused) {
@@ -259,10 +259,18 @@ TEST_F(DrawingFileTest, EveryCutIsRefused) {
   EXPECT_TRUE(wb::files::decodeDrawing(bytes, whole, &err)) << err;
 }
 
-TEST_F(DrawingFileTest, SavingIntoAMissingFolderFailsAndSaysWhere) {
+TEST_F(DrawingFileTest, AFailedSaveLeavesTheOldFile) {
+  addLine(0, 0, 1, 1);
   std::string err;
   EXPECT_FALSE(wb::saveDrawing(root_.string() + "/no/such/folder/x.adw", &err));
-  EXPECT_NE(err.find("no/such/folder"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
+  // A target that cannot be replaced (a folder stands there) keeps what it held.
+  const std::string blocked = path("blocked.adw");
+  std::filesystem::create_directories(blocked + "/inside");
+  EXPECT_FALSE(wb::saveDrawing(blocked, &err));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir("drawings")))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left behind";
 }
 
 TEST_F(DrawingFileTest, SymbolFilesAreDrawingFiles) {

@@ -25,8 +25,9 @@ bool failWith(std::string* error, std::string why) {
   return false;
 }
 
-std::string systemError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+// Messages say what went wrong, not which file: callers name the file they asked for.
+std::string systemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -56,20 +57,20 @@ bool saveDocument(Document& doc, const std::string& path, std::string* error) {
   tmpName += std::to_string(::getpid());
   const std::string tmp = (dir / tmpName).string();
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failWith(error, systemError("cannot create", tmp));
+  if (fd < 0) return failWith(error, systemError("cannot create a temporary file beside it"));
   if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-    const std::string why = systemError("cannot write", tmp);
+    const std::string why = systemError("cannot write the temporary file beside it");
     ::close(fd);
     ::unlink(tmp.c_str());
     return failWith(error, why);
   }
   if (::close(fd) != 0) {
-    const std::string why = systemError("cannot write", tmp);
+    const std::string why = systemError("cannot write the temporary file beside it");
     ::unlink(tmp.c_str());
     return failWith(error, why);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = systemError("cannot replace", path);
+    const std::string why = systemError("cannot put the new file in place");
     ::unlink(tmp.c_str());
     return failWith(error, why);
   }
@@ -83,12 +84,12 @@ bool saveDocument(Document& doc, const std::string& path, std::string* error) {
 
 bool loadDocument(const std::string& path, Document& into, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return failWith(error, systemError("cannot open", path));
+  if (!in) return failWith(error, systemError("cannot open"));
   std::ostringstream buf;
   buf << in.rdbuf();
-  if (in.bad()) return failWith(error, systemError("cannot read", path));
+  if (in.bad()) return failWith(error, systemError("cannot read"));
   std::string why;
-  if (!files::decodeDrawing(buf.str(), into, &why)) return failWith(error, path + ": " + why);
+  if (!files::decodeDrawing(buf.str(), into, &why)) return failWith(error, why);
   return true;
 }
 

@@ -8,6 +8,8 @@ namespace arvena::wb {
 
 class Document;
 
+// Errors say what is wrong (not which file: the caller names it).
+
 // Writes the open drawing to path atomically: a temporary file beside it is written, flushed to
 // disk and renamed over the target, so that a failure leaves the old file as it was.
 bool saveDrawing(const std::string& path, std::string* error);
