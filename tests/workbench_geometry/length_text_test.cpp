@@ -118,6 +118,21 @@ TEST(LengthText, WrittenForms) {
   }
 }
 
+TEST(LengthText, HugeLengthsKeepTheScaleTypesUnit) {
+  // Far beyond any drawing, lengths are written as whole numbers of the scale type's unit; they
+  // must still read back as the same length, not in another unit.
+  for (int st = 0; st <= 10; ++st) {
+    for (bool units : {false, true}) {
+      const savevar sv = vars(st);
+      for (double v : {4.7e20, -3.3e17}) {
+        const auto back = geo::parseLength(geo::formatLength(v, sv, units), sv);
+        ASSERT_TRUE(back.has_value()) << st;
+        EXPECT_NEAR(*back, v, 1e-12 * std::abs(v) + geo::scaleTypeUnit(st)) << st;
+      }
+    }
+  }
+}
+
 TEST(LengthText, TypedLengths) {
   struct Case {
     int32_t scaletype;

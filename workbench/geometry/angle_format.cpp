@@ -46,7 +46,7 @@ std::string bearing(double ang) {
 
 std::string signedText(double value, const std::string& magnitude) {
   const bool zero = magnitude.find_first_of("123456789") == std::string::npos;
-  return (value < 0 && !zero ? "-" : "") + magnitude;
+  return std::string(value < 0 && !zero ? "-" : "") + magnitude;
 }
 
 }  // namespace

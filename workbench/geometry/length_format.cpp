@@ -10,7 +10,7 @@ namespace arvena::wb::geometry {
 namespace {
 
 // Beyond this magnitude (about 26 million miles) whole-unit arithmetic would overflow; such values
-// are written as plain decimal feet or metres.
+// are written as whole numbers of the scale type's unit.
 constexpr double kLargest = 1e15;
 
 struct Fraction {
@@ -39,7 +39,10 @@ std::string feetInchesFractions(double mag, const savevar& sv) {
   const int64_t feet = n / 384;
   const int64_t rem = n % 384;
   std::string s = std::to_string(feet) + "'-" + std::to_string(rem / 32);
-  if (rem % 32 != 0) s += (sv.fraction ? " " : "-") + fractionText(rem % 32);
+  if (rem % 32 != 0) {
+    s += sv.fraction ? ' ' : '-';
+    s += fractionText(rem % 32);
+  }
   return s + "\"";
 }
 
@@ -50,7 +53,9 @@ std::string inchesFractions(double mag, const savevar& sv) {
   const int64_t frac = n % 32;
   if (frac == 0) return std::to_string(inches) + "\"";
   if (inches == 0) return fractionText(frac) + "\"";
-  return std::to_string(inches) + (sv.fraction ? " " : "-") + fractionText(frac) + "\"";
+  std::string s = std::to_string(inches);
+  s += sv.fraction ? ' ' : '-';
+  return s + fractionText(frac) + "\"";
 }
 
 // Feet and inches to the hundredth (scale type 1).
@@ -98,8 +103,24 @@ std::string magnitudeText(double mag, const savevar& sv, bool showUnits) {
   }
 }
 
-bool isMetric(int32_t scaletype) {
-  return scaletype == 3 || (scaletype >= 6 && scaletype <= 10);
+// The mark written after a whole number of the scale type's unit.
+std::string unitMark(int32_t scaletype, bool showUnits) {
+  switch (scaletype) {
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+      return showUnits ? " m" : "";
+    case 4:
+    case 5:
+      return "\"";
+    case 6:
+      return showUnits ? " cm" : "";
+    case 7:
+      return showUnits ? " mm" : "";
+    default:
+      return "'";
+  }
 }
 
 }  // namespace
@@ -127,14 +148,13 @@ std::string formatLength(double dis, const savevar& sv, bool showUnits) {
   if (!std::isfinite(dis)) dis = 0;
   const double mag = std::abs(dis);
   if (mag > kLargest) {
-    const bool m = isMetric(sv.scaletype);
-    const std::string body = fixedText(mag / (m ? kUnitsPerMetre : kUnitsPerFoot), 0, true);
-    return (dis < 0 ? "-" : "") + body + (m ? (showUnits ? " m" : "") : "'");
+    const std::string body = fixedText(mag / scaleTypeUnit(sv.scaletype), 0, true);
+    return std::string(dis < 0 ? "-" : "") + body + unitMark(sv.scaletype, showUnits);
   }
-  std::string body = magnitudeText(mag, sv, showUnits);
+  const std::string body = magnitudeText(mag, sv, showUnits);
   // No sign on a value that is written as zero.
-  if (dis < 0 && body.find_first_of("123456789") != std::string::npos) body.insert(0, "-");
-  return body;
+  const bool negative = dis < 0 && body.find_first_of("123456789") != std::string::npos;
+  return negative ? "-" + body : body;
 }
 
 }  // namespace arvena::wb::geometry

@@ -18,9 +18,11 @@ std::string fixedText(double v, int places, bool trimZeros) {
   if (!std::isfinite(v)) v = 0;
   if (places < 0) places = 0;
   if (places > 12) places = 12;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", places, v);
-  std::string s(buf);
+  // Very large values need every digit: size the text first.
+  const int n = std::snprintf(nullptr, 0, "%.*f", places, v);
+  std::string s(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(s.data(), s.size(), "%.*f", places, v);
+  s.resize(static_cast<std::size_t>(n));
   if (trimZeros && s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -82,7 +82,7 @@ std::array<PaletteEntry, 256> buildPalette() {
   }
   for (int k = 0; k < 24; ++k) {
     const auto level = static_cast<uint8_t>(std::lround(k * 255.0 / 23));
-    std::string name = "Gray " + std::to_string(std::lround(k * 100.0 / 23)) + "%";
+    std::string name = std::string("Gray ") + std::to_string(std::lround(k * 100.0 / 23)) + "%";
     p[232 + k] = {level, level, level, name};
   }
   return p;
@@ -112,8 +112,8 @@ uint32_t hostColourToColorref(int32_t color) {
 
 std::string hostColourName(int32_t color) {
   if (isRgbHostColour(color)) {
-    return "RGB " + std::to_string(color & 0xFF) + "," + std::to_string((color >> 8) & 0xFF) + "," +
-           std::to_string((color >> 16) & 0xFF);
+    return std::string("RGB ") + std::to_string(color & 0xFF) + "," +
+           std::to_string((color >> 8) & 0xFF) + "," + std::to_string((color >> 16) & 0xFF);
   }
   if (color < 0 || color > 255) return "Unknown";
   return palette()[static_cast<std::size_t>(color)].name;
