@@ -103,6 +103,11 @@ bool readFileVersion(const std::string&, FileVersion&) {
   return false;
 }
 
+// Executables here carry no version resource; the host reports its version through the host API.
+bool mainModuleFileVersion(FileVersion&) {
+  return false;
+}
+
 #endif
 
 }  // namespace arvena::platform
