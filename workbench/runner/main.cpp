@@ -18,7 +18,10 @@ void failCommand(const std::string& message) {
 int main(int argc, char** argv) {
   // Rendering needs fonts and dialogs need widgets, but the runner never shows a window.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication qt(argc, argv);
+  // Qt takes options of its own out of the command line (--plugin, --session, --style ...);
+  // the runner's options are all its own, so Qt sees the program name only.
+  int qtArgc = 1;
+  QApplication qt(qtArgc, argv);
 
   CLI::App app{"arvena - the headless workbench"};
   app.require_subcommand(1);
