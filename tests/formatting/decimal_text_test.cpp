@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{-1234567.125, 2, true, 0, true, "-1,234,567.12"},
         DecimalCase{-1234567.125, 2, true, 2, true, "-1,234,567.13"},
         // A dropped tail that is exactly half rounds up digit-wise.
-        DecimalCase{0.125, 2, true, 1, true, "0.13"}, DecimalCase{2.5, 0, true, 1, true, "3"},
+        DecimalCase{0.125, 2, true, 1, true, "0.13"},
+        // 1.005 is stored as 1.00499999999999989...; written with 15 digits it is 1.005.
+        DecimalCase{1.005, 2, true, 1, true, "1.01"}, DecimalCase{2.5, 0, true, 1, true, "3"},
         // Up rounds on any non-zero dropped digit, down never rounds.
         DecimalCase{0.1000001, 2, false, 2, true, "0.11"},
         DecimalCase{0.1999999, 2, false, 0, true, "0.19"},

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "contract/short_string.hpp"
-#include "macro/labels/label_settings.h"
 #include "macro/labels/tags/label_patterns.h"
 #include "macro/labels/tags/name_number_tags.h"
 #include "macro/labels/unit_format_store.h"
@@ -268,7 +267,8 @@ TEST_F(SpaceTags, StartUpLoadsFormatsAndNameNumberUse) {
   SaveLabelLinePattern(2, "{name}");
   model::SaveInt("QvzrVoRType", volume_type::CubicYards);
   std::memset(static_cast<void*>(locals_.NumFormats), 0, sizeof locals_.NumFormats);
-  LoadLabelSettings();
+  LoadUnitFormats();
+  UpdateNameNumberUse();
   EXPECT_TRUE(locals_.NameUsed);
   EXPECT_FALSE(locals_.NumberUsed);
   EXPECT_EQ(locals_.NumFormats[unitFormatIndex(QuantityKind::Volume, FormatTarget::Reports)].Type,
