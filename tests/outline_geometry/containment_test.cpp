@@ -11,6 +11,8 @@
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
 #include "tests/outline_geometry/outline_fixture.h"
+#include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace arvena::testing {
 namespace {
@@ -333,6 +335,32 @@ TEST_F(ContainmentTest, TurnedPolylineIsTestedOnAScratchCopy) {
     EXPECT_EQ(after[k].pnt.x, before[k].pnt.x);
     EXPECT_EQ(after[k].pnt.y, before[k].pnt.y);
   }
+}
+
+// A symbol is turned as a copy on a scratch layer too; the placed symbol stays as it is.
+TEST_F(ContainmentTest, TurnedSymbolIsTestedOnAScratchCopy) {
+  wb::Document source;
+  entity bar{};
+  source.initEntity(bar, entlin);
+  bar.u.lin.pt1 = Point{-500, 0, 0};
+  bar.u.lin.pt2 = Point{500, 0, 0};
+  ASSERT_TRUE(source.addEntity(bar));
+  const lgl_addr symbol = wb::document().importSymbol("bar", source);
+  ASSERT_FALSE(dcal::isNil(symbol));
+  const Point at{300, 2000, 0};
+  entity placed{};
+  ASSERT_TRUE(host().sym_insert(symbol, &at, 1, 0, &placed));
+  entity narrow = AddPolyline(Rectangle(0, 0, 600, 4000));
+  const std::size_t entities = EntityCount();
+
+  EXPECT_FALSE(EntityInPln(placed, narrow));
+  EXPECT_TRUE(TurnedEntityInPln(placed, narrow, at, kPi / 2));
+  EXPECT_FALSE(TurnedEntityInPln(placed, narrow, at, kPi / 8));
+
+  EXPECT_EQ(EntityCount(), entities);
+  const entity after = Reload(placed);
+  EXPECT_EQ(after.u.sym.ang, 0);
+  EXPECT_EQ(after.u.sym.inspt.x, 300);
 }
 
 TEST_F(ContainmentTest, FailedScratchCopyLeavesNoLayerBehind) {
