@@ -1,0 +1,131 @@
+// Drawing plain lines for the contour search and reading back what it traced.
+#pragma once
+
+#include <geos_c.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract/short_string.hpp"
+#include "macro/host/host_api.h"
+#include "macro/host/message_files.h"
+#include "tests/support/host_fixture.h"
+#include "workbench/session/menu_state.h"
+
+namespace arvena::testing {
+
+struct XY {
+  double x, y;
+};
+
+class ContourTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    // The shipped message file, so that the error line shows the real message.
+    const std::string support = dir("support") + "mervane/";
+    std::filesystem::create_directories(support);
+    for (const char* f : {"Arvena.msg", "Arvena.lbl"})
+      std::filesystem::copy_file(std::string(ARVENA_SOURCE_DIR) + "/support/" + f, support + f);
+    ASSERT_TRUE(LoadMessageFiles("Arvena", true));
+    geos_ = GEOS_init_r();
+  }
+  void TearDown() override {
+    GEOS_finish_r(geos_);
+    HostTest::TearDown();
+  }
+
+  // Starts over with an empty drawing within one test.
+  void fresh() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    HostTest::SetUp();
+  }
+
+  entity addLine(double x1, double y1, double x2, double y2) {
+    entity e{};
+    host().ent_init(&e, entlin);
+    e.u.lin.pt1 = Point{x1, y1, 0};
+    e.u.lin.pt2 = Point{x2, y2, 0};
+    EXPECT_TRUE(host().ent_add(&e));
+    return e;
+  }
+
+  // Lines from point to point, closed back to the first.
+  void addLoop(const std::vector<XY>& pts) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const XY& a = pts[i];
+      const XY& b = pts[(i + 1) % pts.size()];
+      addLine(a.x, a.y, b.x, b.y);
+    }
+  }
+
+  static std::vector<XY> points(const entity& pln) {
+    std::vector<XY> out;
+    lgl_addr at = pln.u.pln.frstvert;
+    pvrec v{};
+    while (!dcal::isNil(at) && host().polyvert_get(&v, at, pln.u.pln.frstvert)) {
+      out.push_back({v.pnt.x, v.pnt.y});
+      if (v.last) break;
+      at = v.next;
+    }
+    return out;
+  }
+
+  // Entities of one type on every layer; with unmarkedOnly, those not marked by ent_setunused.
+  static int count(int type, bool unmarkedOnly = false) {
+    mode_type m{};
+    host().mode_init(&m);
+    host().mode_lyr(&m, 2);
+    host().mode_enttype(&m, type);
+    if (unmarkedOnly) host().mode_ignore(&m, true);
+    int n = 0;
+    for (lgl_addr a = host().ent_first(&m); !dcal::isNil(a); a = host().ent_next(a, &m)) ++n;
+    return n;
+  }
+
+  static int layerCount() {
+    int n = 0;
+    for (lgl_addr l = host().lyr_first(); !dcal::isNil(l); l = host().lyr_next(l)) ++n;
+    return n;
+  }
+
+  static std::string errorLine() { return wb::session::menuState().error; }
+
+  // ---- GEOS oracle ----
+  struct GeomDeleter {
+    GEOSContextHandle_t ctx;
+    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(ctx, g); }
+  };
+  using Geom = std::unique_ptr<GEOSGeometry, GeomDeleter>;
+
+  Geom polygon(const std::vector<XY>& pts) const {
+    auto* seq = GEOSCoordSeq_create_r(geos_, static_cast<unsigned>(pts.size() + 1), 2);
+    for (std::size_t i = 0; i <= pts.size(); ++i) {
+      const XY& p = pts[i % pts.size()];
+      GEOSCoordSeq_setXY_r(geos_, seq, static_cast<unsigned>(i), p.x, p.y);
+    }
+    GEOSGeometry* ring = GEOSGeom_createLinearRing_r(geos_, seq);
+    return Geom(GEOSGeom_createPolygon_r(geos_, ring, nullptr, 0), GeomDeleter{geos_});
+  }
+  // The polygon moved inwards by d, corners kept square.
+  Geom shrunk(const GEOSGeometry* g, double d) const {
+    return Geom(GEOSBufferWithStyle_r(geos_, g, -d, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10),
+                GeomDeleter{geos_});
+  }
+  double area(const GEOSGeometry* g) const {
+    double a = 0;
+    GEOSArea_r(geos_, g, &a);
+    return a;
+  }
+  // Area of the parts where the two shapes differ: 0 when they cover the same ground.
+  double difference(const GEOSGeometry* a, const GEOSGeometry* b) const {
+    Geom d(GEOSSymDifference_r(geos_, a, b), GeomDeleter{geos_});
+    return area(d.get());
+  }
+
+  GEOSContextHandle_t geos_ = nullptr;
+};
+
+}  // namespace arvena::testing

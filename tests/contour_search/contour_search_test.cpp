@@ -1,0 +1,195 @@
+#include "macro/geometry/contour_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/contour_search/contour_fixture.h"
+
+namespace arvena::testing {
+namespace {
+
+using geometry::ContourSearch;
+
+constexpr double kT = 200;
+
+bool Near(const XY& a, XY b) {
+  return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6;
+}
+
+class Contour : public ContourTest {
+ protected:
+  // The outline traced from p, its points, and checks that every visited line lost its mark and
+  // the pick radius is back.
+  bool trace(XY p, double maxOpening, std::vector<XY>* pts = nullptr) {
+    savevar* sv = host().PGSavevar();
+    sv->pickradius = 9;
+    const int lines = count(entlin);
+    const int layers = layerCount();
+    outline_ = entity{};
+    const bool ok = ContourSearch(Point{p.x, p.y, 0}, outline_, maxOpening, kT);
+    EXPECT_EQ(sv->pickradius, 9);
+    EXPECT_EQ(count(entlin, true), lines) << "a visited line is still marked";
+    EXPECT_EQ(layerCount(), layers);
+    if (pts) *pts = ok ? points(outline_) : std::vector<XY>{};
+    return ok;
+  }
+
+  // Double-line walls round a 4000 x 3000 room whose inner faces run from (0,0) to (4000,3000);
+  // the south wall has a 900 opening from x = 1500 to 2400 with end faces.
+  void roomWithDoor() {
+    addLine(0, 0, 1500, 0);
+    addLine(2400, 0, 4000, 0);
+    addLine(-kT, -kT, 1500, -kT);
+    addLine(2400, -kT, 4000 + kT, -kT);
+    addLine(1500, 0, 1500, -kT);
+    addLine(2400, 0, 2400, -kT);
+    addLine(4000, 0, 4000, 3000);
+    addLine(4000 + kT, -kT, 4000 + kT, 3000 + kT);
+    addLine(4000, 3000, 0, 3000);
+    addLine(4000 + kT, 3000 + kT, -kT, 3000 + kT);
+    addLine(0, 3000, 0, 0);
+    addLine(-kT, 3000 + kT, -kT, -kT);
+  }
+
+  double tracedArea(const std::vector<XY>& pts) {
+    auto g = polygon(pts);
+    return area(g.get());
+  }
+
+  entity outline_{};
+};
+
+TEST_F(Contour, RectangleOfFourLinesFromEverySide) {
+  const std::vector<XY> clicks = {{2000, 40}, {3950, 1500}, {2000, 2960}, {30, 1500}, {60, 70}};
+  for (const XY& click : clicks) {
+    fresh();
+    addLoop({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+    std::vector<XY> pts;
+    ASSERT_TRUE(trace(click, 1000, &pts)) << click.x << "," << click.y;
+    EXPECT_EQ(pts.size(), 4u);
+    EXPECT_NEAR(std::abs(tracedArea(pts)), 12e6, 1e-3);
+    EXPECT_EQ(count(entpln), 1);
+    EXPECT_FALSE(dcal::isNil(outline_.addr));
+    EXPECT_TRUE(outline_.u.pln.closed);
+  }
+}
+
+TEST_F(Contour, DoubleLineWallsFollowTheInnerFaces) {
+  addLoop({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+  addLoop({{-kT, -kT}, {4000 + kT, -kT}, {4000 + kT, 3000 + kT}, {-kT, 3000 + kT}});
+  std::vector<XY> pts;
+  ASSERT_TRUE(trace({100, 1500}, 1000, &pts));
+  EXPECT_EQ(pts.size(), 4u);
+  auto traced = polygon(pts);
+  auto inner = polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+  EXPECT_NEAR(difference(traced.get(), inner.get()), 0, 1e-6);
+}
+
+// The near jamb's end face is passed over and the opening bridged when it is narrower than the
+// largest opening; with a smaller largest opening the search turns back at the jamb and closes
+// along the wall line from the other side.
+TEST_F(Contour, OpeningBridgedOrTurnedBack) {
+  struct Case {
+    double maxOpening;
+    XY firstVertex;
+  };
+  for (const Case& c : {Case{1000, {0, 0}}, Case{600, {1500, 0}}}) {
+    fresh();
+    roomWithDoor();
+    std::vector<XY> pts;
+    ASSERT_TRUE(trace({700, 60}, c.maxOpening, &pts)) << c.maxOpening;
+    ASSERT_FALSE(pts.empty());
+    EXPECT_TRUE(Near(pts.front(), c.firstVertex))
+        << c.maxOpening << ": starts at " << pts.front().x << "," << pts.front().y;
+    // Never into the wall: every vertex lies on the room's inner faces.
+    for (const XY& p : pts) EXPECT_TRUE(p.y >= 0 && p.x >= 0 && p.x <= 4000 && p.y <= 3000);
+    auto traced = polygon(pts);
+    auto inner = polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+    EXPECT_NEAR(difference(traced.get(), inner.get()), 0, 1e-6) << c.maxOpening;
+  }
+}
+
+TEST_F(Contour, OpeningWiderThanTheLargestDoesNotCloseAcross) {
+  // A room open on one side far wider than the largest opening, whose first line does not point
+  // at the start: the trace ends at the dead end and closes itself.
+  addLine(0, 0, 0, 3000);
+  addLine(0, 3000, 4000, 3000);
+  addLine(4000, 3000, 4000, 0);
+  std::vector<XY> pts;
+  ASSERT_TRUE(trace({2000, 2950}, 600, &pts));
+  EXPECT_EQ(pts.size(), 4u);
+  EXPECT_NEAR(std::abs(tracedArea(pts)), 12e6, 1e-3);
+}
+
+TEST_F(Contour, ChamferAndJogAreFollowed) {
+  struct Case {
+    std::vector<XY> loop;
+    XY click;
+  };
+  const std::vector<Case> cases = {
+      // A 45 degree chamfer of about 141 (shorter than the wall) in the north-east corner.
+      {{{0, 0}, {4000, 0}, {4000, 2900}, {3900, 3000}, {0, 3000}}, {2000, 40}},
+      // A jog of 100 in the south face; the face goes on beyond it, away from the jog.
+      {{{0, 0}, {2000, 0}, {2000, -100}, {4000, -100}, {4000, 3000}, {0, 3000}}, {1000, 40}},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    addLoop(c.loop);
+    std::vector<XY> pts;
+    ASSERT_TRUE(trace(c.click, 1000, &pts));
+    EXPECT_EQ(pts.size(), c.loop.size());
+    auto traced = polygon(pts);
+    auto expected = polygon(c.loop);
+    EXPECT_NEAR(difference(traced.get(), expected.get()), 0, 1e-6);
+  }
+}
+
+TEST_F(Contour, NothingTracedFromLooseLinesOrEmptySpace) {
+  struct Case {
+    XY click;
+    bool message;  // message 119, else no line near the click at all
+  };
+  addLine(0, 0, 3000, 0);
+  const std::string before = errorLine();
+  for (const Case& c : {Case{{1500, 50}, true}, Case{{90000, 90000}, false}}) {
+    wb::session::menuState().error.clear();
+    std::vector<XY> pts;
+    EXPECT_FALSE(trace(c.click, 1000, &pts));
+    EXPECT_TRUE(dcal::isNil(outline_.addr));
+    EXPECT_EQ(count(entpln), 0) << "nothing is added";
+    EXPECT_EQ(errorLine(), c.message ? MessageText(119) : std::string());
+  }
+  EXPECT_NE(MessageText(119), "***");
+}
+
+TEST_F(Contour, LinesOnOtherLayersAreIgnored) {
+  addLoop({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+  lgl_addr walls = host().getlyrcurr();
+  lgl_addr other{};
+  const str255 name = dcal::make<str255>("Furniture");
+  ASSERT_TRUE(host().lyr_create(&name, &other));
+  host().lyr_set(other);
+  // Long lines meeting the room's corners that would lead the trace astray on the same layer.
+  addLine(4000, 0, 6000, 0);
+  addLine(0, 3000, 0, 5000);
+  host().lyr_set(walls);
+  std::vector<XY> pts;
+  ASSERT_TRUE(trace({2000, 40}, 1000, &pts));
+  EXPECT_EQ(pts.size(), 4u);
+  EXPECT_NEAR(std::abs(tracedArea(pts)), 12e6, 1e-3);
+}
+
+TEST_F(Contour, AStrayLineOnTheSameLayerChangesTheTrace) {
+  // The counterpart of the layer test: the same stray line on the walls layer is followed.
+  addLoop({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+  addLine(4000, 0, 6000, 0);
+  std::vector<XY> pts;
+  ASSERT_TRUE(trace({2000, 40}, 1000, &pts));
+  bool strayFollowed = false;
+  for (const XY& p : pts) strayFollowed = strayFollowed || Near(p, {6000, 0});
+  EXPECT_TRUE(strayFollowed);
+}
+
+}  // namespace
+}  // namespace arvena::testing
