@@ -39,8 +39,11 @@ class RunCommand : public ::testing::Test {
   // Runs the runner; returns its exit status and keeps what it wrote to stderr.
   int run(const std::string& args) {
     const fs::path err = dir_ / "stderr.txt";
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + runner_.string() + "' run " + args +
-                            " --plugin '" + plugin_.string() + "' 2> '" + err.string() + "'";
+    // Leaks inside system libraries are not ours (tests/lsan.supp names them).
+    const std::string cmd = "QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" +
+                            std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp' '" +
+                            runner_.string() + "' run " + args + " --plugin '" + plugin_.string() +
+                            "' 2> '" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(err);
     std::ostringstream text;
