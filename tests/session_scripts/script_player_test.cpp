@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"S9\ndialog TfmAbout: expect lblName Other; press btnOK\n", 2,
                     "lblName: expected \"Other\", got \"Arvena\""},
         FailingCase{"S9\ndialog TfmAbout: press btnOK; press btnOK\n", 2, "closed before"},
+        FailingCase{"S9\ndialog TfmAbout: colour 5; press btnOK\n", 1,
+                    "colour chooser was not opened"},
         FailingCase{"S0\nF1\n", 2, "has ended"}, FailingCase{"assert ended\n", 1, "still runs"},
         FailingCase{"S0\nassert running\n", 2, "has ended"},
         FailingCase{"F1\nomit Arvena.msg\n", 2, "before the plug-in starts"},

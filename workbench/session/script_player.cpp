@@ -136,6 +136,13 @@ std::string ScriptPlayer::modalProblems(int line) {
     driver_.queue({});
     return "no dialog or message box was shown for this answer";
   }
+  if (!menuState().colourAnswers.empty()) {
+    // A colour a dialog step promised for the host's chooser that no dialog asked for would
+    // otherwise answer some later, unrelated question.
+    menuState().colourAnswers.clear();
+    failLine_ = line;
+    return "the host's colour chooser was not opened for the scripted colour";
+  }
   return {};
 }
 
