@@ -1,5 +1,6 @@
 #include "macro/model/pick_space.h"
 
+#include <cmath>
 #include <limits>
 
 #include "contract/short_string.hpp"
@@ -105,6 +106,7 @@ SpaceChooser* SetSpaceChooser(SpaceChooser* chooser) {
 }
 
 double DistanceToOutline(const Point& p, const entity& polyline) {
+  // The host gives squared distances to segments and arcs.
   double best = std::numeric_limits<double>::infinity();
   for (const auto& side : geometry::ChainSides(polyline)) {
     const double d = side.shape == 0
@@ -112,7 +114,7 @@ double DistanceToOutline(const Point& p, const entity& polyline) {
                          : host().dis_from_arc(&side.cntr, side.radius, side.bang, side.eang, &p);
     if (d < best) best = d;
   }
-  return best;
+  return std::sqrt(best);
 }
 
 bool PickSpace(const Point& p, bool onOutline, bool inside, std::string& tag, entity& space) {
