@@ -75,13 +75,13 @@ std::string ScriptPlayer::run(const Script& script, std::size_t& i) {
   if (const auto* o = std::get_if<OmitSupportFile>(&c)) return omit(*o);
   if (holds<StartPlugin>(c)) {
     if (session_.started()) return "the plug-in has already started";
-    return startPlugin(script, i);
+    return startPlugin(&script, i);
   }
   if (isModalAnswer(c))
     return "a dialog or message box answer follows the input (or start) that opens the window";
   if (!session_.started()) {
-    std::size_t none = i;
-    if (auto e = startPlugin(Script{}, none); !e.empty()) return e;
+    // Started by the first step that needs it; no window answers come with such a start.
+    if (auto e = startPlugin(nullptr, i); !e.empty()) return e;
   }
   if (holds<FinishPlugin>(c)) {
     if (!session_.running()) return "the plug-in has already ended";
@@ -146,10 +146,10 @@ std::string ScriptPlayer::modalProblems(int line) {
   return {};
 }
 
-std::string ScriptPlayer::startPlugin(const Script& script, std::size_t& i) {
+std::string ScriptPlayer::startPlugin(const Script* script, std::size_t& i) {
   const int line = failLine_;
   beginCall();
-  queueModalAnswers(script, i);
+  if (script) queueModalAnswers(*script, i);
   std::string error;
   if (!session_.start(&error)) {
     auto modal = modalProblems(line);

@@ -30,7 +30,8 @@ class ScriptPlayer {
  private:
   // Each returns a failure text, empty on success.
   std::string run(const Script& script, std::size_t& i);
-  std::string startPlugin(const Script& script, std::size_t& i);
+  // Starts the plug-in; with a script, the window answers after step i go with the start.
+  std::string startPlugin(const Script* script, std::size_t& i);
   std::string input(const Script& script, std::size_t& i);
   std::string deliver(const Command& c);
   std::string check(const Assertion& a);
