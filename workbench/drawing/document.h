@@ -213,7 +213,7 @@ class Document {
 
   savevar savevar_;
   double zbase_ = 0;
-  double zhite_ = 96;
+  double zhite_ = 3072;  // 8 feet
   View view_;
 
   Id openGroup_ = 0;
