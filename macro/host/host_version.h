@@ -2,6 +2,7 @@
 // fill opacity). It is determined on first need and kept in MacroLocals for the rest of the run.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 #include "macro/host/macro_locals.h"
