@@ -224,6 +224,7 @@ QImage renderImage(const RenderOptions& options) {
   const int width = std::clamp(options.width, 1, kMaxDeviceSide);
   const int height = fittedHeight(area, width);
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;  // no memory for an image that large
   QPainter painter(&image);
   paintPage(painter, QSizeF(width, height), area, styleFor(options.background));
   painter.end();
@@ -245,6 +246,10 @@ bool renderToFile(const std::string& path, const RenderOptions& options, std::st
   if (ext == "svg") return writeSvg(path, options.width, height, area, style, error);
   if (ext == "pdf") return writePdf(path, options.width, height, area, style, error);
   const QImage image = renderImage(options);
+  if (image.isNull()) {
+    return fail(error, "no memory for an image of " + std::to_string(options.width) + " by " +
+                           std::to_string(height) + " pixels");
+  }
   if (!image.save(QString::fromStdString(path), "PNG")) {
     return fail(error, "cannot write the PNG file " + path);
   }

@@ -55,7 +55,8 @@ void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& s
 // The style a background choice paints with.
 PaintStyle styleFor(Background background);
 
-// The drawing as an image of options.width pixels and the fitted height.
+// The drawing as an image of options.width pixels and the fitted height; a null image when there
+// is no memory for one that large.
 QImage renderImage(const RenderOptions& options);
 
 // Writes the drawing to a file whose format follows its extension: .png, .svg or .pdf (any case).

@@ -4,6 +4,10 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTransform>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
 
 #include "contract/short_string.hpp"
 #include "workbench/files/shape_paths.h"
@@ -40,13 +44,46 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   return c;
 }
 
-QFont glyphFont(const ent_text& text) {
-  QFont font(textFamily(text));
-  font.setPixelSize(kGlyphPixels);
-  font.setBold((text.ttf_flags & ttf_bold) != 0);
-  font.setItalic((text.ttf_flags & ttf_italic) != 0);
-  font.setKerning(false);
-  return font;
+// One font face at the glyph size, with the outlines and advances of the glyphs drawn so far.
+// Labels repeat the same few characters, and making a glyph's outline is the costly part of
+// drawing a text, so every face keeps what it made for the life of the process.
+struct Glyph {
+  QPainterPath outline;
+  double advance = 0;
+};
+
+struct Face {
+  QFont font;
+  double capHeight = 0;
+  std::unordered_map<char32_t, Glyph> glyphs;
+
+  const Glyph& glyph(char32_t c) {
+    auto it = glyphs.find(c);
+    if (it != glyphs.end()) return it->second;
+    const QString text = QString::fromUcs4(&c, 1);
+    Glyph g;
+    g.advance = QFontMetricsF(font).horizontalAdvance(text);
+    g.outline.addText(0, 0, font, text);
+    return glyphs.emplace(c, std::move(g)).first->second;
+  }
+};
+
+Face& faceFor(const ent_text& text) {
+  static std::map<std::tuple<QString, bool, bool>, std::unique_ptr<Face>> faces;
+  const bool bold = (text.ttf_flags & ttf_bold) != 0;
+  const bool italic = (text.ttf_flags & ttf_italic) != 0;
+  auto& face = faces[{textFamily(text), bold, italic}];
+  if (!face) {
+    face = std::make_unique<Face>();
+    face->font = QFont(textFamily(text));
+    face->font.setPixelSize(kGlyphPixels);
+    face->font.setBold(bold);
+    face->font.setItalic(italic);
+    face->font.setKerning(false);
+    const QFontMetricsF metrics(face->font);
+    face->capHeight = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent();
+  }
+  return *face;
 }
 
 // Maps the text's own frame, s along the baseline and t upwards, both from 0 to 1 over the box,
@@ -60,11 +97,17 @@ struct BoxFrame {
 }  // namespace
 
 QString textFamily(const ent_text& text) {
-  static const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-  const QString wanted = QString::fromUtf8(dcal::view(text.font));
-  if (!wanted.isEmpty() && QFontDatabase::hasFamily(wanted)) return wanted;
-  if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) return QStringLiteral("DejaVu Sans");
-  return fallback;
+  static std::map<std::string, QString, std::less<>> chosen;
+  const std::string_view wanted = dcal::view(text.font);
+  if (auto it = chosen.find(wanted); it != chosen.end()) return it->second;
+  QString family = QString::fromUtf8(wanted.data(), static_cast<qsizetype>(wanted.size()));
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
+    family = QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))
+                 ? QStringLiteral("DejaVu Sans")
+                 : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }
+  chosen.emplace(std::string(wanted), family);
+  return family;
 }
 
 QPainterPath textOutline(const ent_text& text, const Point box[4]) {
@@ -75,28 +118,25 @@ QPainterPath textOutline(const ent_text& text, const Point box[4]) {
   if (str.empty() || !(total > 0)) return out;
 
   const BoxFrame frame{toQt(box[0]), toQt(box[1]) - toQt(box[0]), toQt(box[3]) - toQt(box[0])};
-  const QFont font = glyphFont(text);
-  const QFontMetricsF metrics(font);
-  const double capHeight = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent();
+  Face& face = faceFor(text);
 
   double advanced = 0;  // sum of the advances of the characters before this one
   for (std::size_t i = 0; i < str.size();) {
     const char32_t c = nextCodePoint(str, i);
     const double cell = geometry::textAdvance(c);
-    const QString glyph = QString::fromUcs4(&c, 1);
-    const double glyphAdvance = metrics.horizontalAdvance(glyph);
-    if (cell > 0 && glyphAdvance > 0 && c != U' ') {
-      QPainterPath g;
-      g.addText(0, 0, font, glyph);
-      // Glyph coordinates: x along the baseline from 0 to its advance, y downwards from the
-      // baseline with the capitals reaching -capHeight. They map into the character's cell.
-      const double s0 = advanced / total;
-      const double ds = cell / total / glyphAdvance;
-      const double dt = -1.0 / capHeight;
-      const QPointF o = frame.at(s0, 0);
-      const QTransform toBox(frame.along.x() * ds, frame.along.y() * ds, frame.up.x() * dt,
-                             frame.up.y() * dt, o.x(), o.y());
-      out.addPath(toBox.map(g));
+    if (cell > 0 && c != U' ') {
+      const Glyph& g = face.glyph(c);
+      if (g.advance > 0) {
+        // Glyph coordinates: x along the baseline from 0 to its advance, y downwards from the
+        // baseline with the capitals reaching -capHeight. They map into the character's cell.
+        const double s0 = advanced / total;
+        const double ds = cell / total / g.advance;
+        const double dt = -1.0 / face.capHeight;
+        const QPointF o = frame.at(s0, 0);
+        const QTransform toBox(frame.along.x() * ds, frame.along.y() * ds, frame.up.x() * dt,
+                               frame.up.y() * dt, o.x(), o.y());
+        out.addPath(toBox.map(g.outline));
+      }
     }
     advanced += cell;
   }
