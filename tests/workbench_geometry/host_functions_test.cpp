@@ -103,12 +103,11 @@ TEST_F(HostGeometryFunctions, AnglesComeInOneTurn) {
   struct Case {
     Point to;
     double expected;
-  } cases[] = {{{6, 5, 0}, 0},
-               {{5, 6, 0}, kPi / 2},
-               {{4, 5, 0}, kPi},
-               {{5, 4, 0}, 1.5 * kPi},
-               {{6, 5 - 1e-300, 0}, 0}};
+  } cases[] = {{{6, 5, 0}, 0}, {{5, 6, 0}, kPi / 2}, {{4, 5, 0}, kPi}, {{5, 4, 0}, 1.5 * kPi}};
   for (const Case& c : cases) EXPECT_NEAR(h.angle(&o, &c.to), c.expected, 1e-15);
+  // A direction along the x axis given by negative zeros is 0, not -0.
+  const Point origin{5, 0, 0}, east{6, -0.0, 0};
+  EXPECT_FALSE(std::signbit(h.angle(&origin, &east)));
   EXPECT_NEAR(h.angnormalize(-kPi / 2), 1.5 * kPi, 1e-15);
   EXPECT_NEAR(h.angnormalize(9 * kPi), kPi, 1e-14);
   EXPECT_EQ(h.angnormalize(2 * kPi), 0.0);

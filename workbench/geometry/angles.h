@@ -16,8 +16,8 @@ inline double normalizeAngle(double a) {
   if (!std::isfinite(a)) return 0;
   double r = std::fmod(a, kTwoPi);
   if (r < 0) r += kTwoPi;
-  // fmod of a value just below a multiple of 2π can round up to 2π itself.
-  if (r >= kTwoPi) r = 0;
+  // fmod of a value just below a multiple of 2π can round up to 2π itself; -0 becomes 0.
+  if (r >= kTwoPi || r == 0) r = 0;
   return r;
 }
 
