@@ -6,6 +6,7 @@
 #include "macro/host/startup.h"
 #include "macro/host/state_history.h"
 #include "macro/interaction/state_machine.h"
+#include "macro/ui/space_select_dialog.h"
 
 namespace arvena {
 
@@ -32,6 +33,9 @@ std::int32_t firstCall(MacroLocals& l) {
   // start-up then reads the settings into it.
   l = MacroLocals{};
   ps.initialisedLocals = &l;
+  // The model asks the user through interfaces the dialogs provide; they are put in place
+  // before anything of the run can need them.
+  ui::InstallSpaceChooser();
   WriteVersionLine();
   if (!StartUp(l)) {
     PushState(l, 0);
