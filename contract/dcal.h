@@ -27,16 +27,33 @@ extern "C" {
 #endif
 
 /* ---- Short strings: one length byte, then up to N bytes of UTF-8 text. ---- */
-typedef struct { uint8_t len; char s[8]; } str8;
-typedef struct { uint8_t len; char s[12]; } str12;
-typedef struct { uint8_t len; char s[80]; } str80;
-typedef struct { uint8_t len; char s[255]; } str255;
+typedef struct {
+  uint8_t len;
+  char s[8];
+} str8;
+typedef struct {
+  uint8_t len;
+  char s[12];
+} str12;
+typedef struct {
+  uint8_t len;
+  char s[80];
+} str80;
+typedef struct {
+  uint8_t len;
+  char s[255];
+} str255;
 
 /* ---- Basic values ---- */
-typedef struct { double x, y, z; } Point;
+typedef struct {
+  double x, y, z;
+} Point;
 
 /* An address in the drawing: entity, vertex, attribute, layer or symbol. Both zero is nil. */
-typedef struct { int32_t page; int32_t ofs; } lgl_addr;
+typedef struct {
+  int32_t page;
+  int32_t ofs;
+} lgl_addr;
 
 typedef uint8_t dcal_bool; /* 0 false, anything else true */
 
@@ -58,7 +75,14 @@ enum {
 #define DCAL_MAX_POLY 36
 
 /* Text justification codes (txt.just). */
-enum { just_left = 0, just_center = 1, just_right = 2, just_mid_left = 3, just_mid_center = 4, just_mid_right = 5 };
+enum {
+  just_left = 0,
+  just_center = 1,
+  just_right = 2,
+  just_mid_left = 3,
+  just_mid_center = 4,
+  just_mid_right = 5
+};
 
 /* Knock-out field of an entity. */
 enum { knock_none = 0, knock_box = 1, knock_entity = 2 };
@@ -86,8 +110,8 @@ typedef struct {
   uint8_t just;   /* justification code */
   uint8_t ttf_flags;
   uint8_t pad[2];
-  str80 font;     /* font name */
-  str255 str;     /* the text */
+  str80 font; /* font name */
+  str255 str; /* the text */
 } ent_text;
 
 typedef struct {
@@ -105,7 +129,7 @@ typedef struct {
   int32_t npnt;
   int32_t pad;
   Point pnt[DCAL_MAX_POLY];
-  Point offset;   /* slabs only: the thickness vector */
+  Point offset; /* slabs only: the thickness vector */
 } ent_polygon;
 
 typedef struct {
@@ -132,7 +156,7 @@ typedef struct {
   int32_t width;    /* line weight 1..9 (0 thinnest) */
   uint8_t knockout; /* knock_* */
   uint8_t pad1[3];
-  double spacing;   /* line-type spacing */
+  double spacing; /* line-type spacing */
   union {
     ent_line lin;
     ent_arc arc;
@@ -153,12 +177,12 @@ typedef struct {
 typedef struct {
   lgl_addr addr, next, prev; /* own address; next and previous in the chain (nil at the ends) */
   Point pnt;
-  Point nextpnt;             /* point of the following vertex of its loop (chain's first after the last) */
+  Point nextpnt; /* point of the following vertex of its loop (chain's first after the last) */
   int32_t shape;
   dcal_bool hidden;
   uint8_t pad[3];
   double bulge;
-  dcal_bool last;            /* the chain's last vertex */
+  dcal_bool last; /* the chain's last vertex */
   uint8_t pad2[7];
 } pvrec;
 
@@ -174,12 +198,12 @@ static inline void dcal_vert_set_marker(pvrec* v, uint16_t m) {
 
 /* ---- Attributes ---- */
 enum {
-  atr_int = 0,  /* int32 */
-  atr_rl = 1,   /* double */
-  atr_str = 2,  /* str80: 81 bytes */
-  atr_dis = 3,  /* double, a distance */
-  atr_ang = 4,  /* double, an angle */
-  atr_pnt = 5,  /* Point */
+  atr_int = 0,   /* int32 */
+  atr_rl = 1,    /* double */
+  atr_str = 2,   /* str80: 81 bytes */
+  atr_dis = 3,   /* double, a distance */
+  atr_ang = 4,   /* double, an angle */
+  atr_pnt = 5,   /* Point */
   atr_str255 = 8 /* 256 bytes: length byte + 255, kept byte for byte */
 };
 
@@ -202,26 +226,26 @@ typedef struct {
 
 /* The host solid fill: an attribute named "DC_FILL" of kind 8 whose value holds this record. */
 typedef struct {
-  uint8_t len;      /* 255, as for every kind-8 value */
-  uint8_t magic;    /* 'F' */
-  uint8_t outline;  /* draw the outline too */
-  uint8_t opacity;  /* 0..255 */
-  int32_t color;    /* host colour */
+  uint8_t len;     /* 255, as for every kind-8 value */
+  uint8_t magic;   /* 'F' */
+  uint8_t outline; /* draw the outline too */
+  uint8_t opacity; /* 0..255 */
+  int32_t color;   /* host colour */
 } dcal_fill;
 
 /* ---- Layers ---- */
 typedef struct {
   lgl_addr addr;
-  str255 name;       /* long name */
+  str255 name; /* long name */
   dcal_bool on;
-  dcal_bool locked;  /* unusable for drawing */
+  dcal_bool locked; /* unusable for drawing */
   uint8_t pad[2];
-  int32_t lyrkind;   /* -1 ordinary; other values mark reference layers the host keeps */
+  int32_t lyrkind; /* -1 ordinary; other values mark reference layers the host keeps */
   int32_t color;
   int32_t pad2;
-  Point refpnt;      /* reference point */
+  Point refpnt;          /* reference point */
   double spacex, spacey; /* snapping spacing pair */
-  double ang;        /* layer angle (drawing direction for ortho and snaps) */
+  double ang;            /* layer angle (drawing direction for ortho and snaps) */
 } layer;
 
 /* ---- Scan mode: filled and read by the mode_* and ent_* scan functions only. ---- */
@@ -231,26 +255,27 @@ typedef struct {
 
 /* ---- The host's saved variables (PGSavevar returns the live record). ---- */
 typedef struct {
-  int32_t scaletype;   /* 0..2 feet, 3 metres, 4..5 inches, 6 cm, 7 mm, 8..10 metre-based */
-  int32_t angstyl;     /* 0 degrees-minutes-seconds, 1 degrees, 2 bearings, 3 decimal degrees, 4 radians, 5 grads */
-  dcal_bool fraction;  /* inch fractions follow a blank ("6 1/2", ready to stack), else a hyphen */
-  dcal_bool txtscale;  /* text sizes follow the plot scale */
-  dcal_bool ortho;     /* orthogonal mode */
-  dcal_bool copyflag;  /* the copy and report menus' toggle (copy/select with attributes) */
-  int32_t scaleindex;  /* current plot scale, index for scale_get */
-  int32_t pickaper;    /* pick aperture in pixels */
-  int32_t pickradius;  /* nearest-entity search radius in pixels */
-  int32_t copysel;     /* last copy selection mode */
-  int32_t dimdecpl;    /* decimal places for metric distances */
-  double wallwidth;    /* current wall width */
-  double txtsize;      /* current text size */
+  int32_t scaletype;  /* 0..2 feet, 3 metres, 4..5 inches, 6 cm, 7 mm, 8..10 metre-based */
+  int32_t angstyl;    /* 0 degrees-minutes-seconds, 1 degrees, 2 bearings, 3 decimal degrees, 4
+                         radians, 5 grads */
+  dcal_bool fraction; /* inch fractions follow a blank ("6 1/2", ready to stack), else a hyphen */
+  dcal_bool txtscale; /* text sizes follow the plot scale */
+  dcal_bool ortho;    /* orthogonal mode */
+  dcal_bool copyflag; /* the copy and report menus' toggle (copy/select with attributes) */
+  int32_t scaleindex; /* current plot scale, index for scale_get */
+  int32_t pickaper;   /* pick aperture in pixels */
+  int32_t pickradius; /* nearest-entity search radius in pixels */
+  int32_t copysel;    /* last copy selection mode */
+  int32_t dimdecpl;   /* decimal places for metric distances */
+  double wallwidth;   /* current wall width */
+  double txtsize;     /* current text size */
   double txtaspect, txtslant;
   int32_t color;       /* current colour */
   dcal_bool lyrsearch; /* picks search every layer that is on (else the current layer only) */
   uint8_t pad[3];
-  Point copydisp;      /* last copy displacement */
-  str80 font;          /* current font */
-  str255 sympath;      /* symbol folder */
+  Point copydisp; /* last copy displacement */
+  str80 font;     /* current font */
+  str255 sympath; /* symbol folder */
 } savevar;
 
 /* ---- Input requests ----
@@ -258,12 +283,12 @@ typedef struct {
  * next call of Main (action 2) brings the answer: the value in the variable named by the request,
  * and in the dcal_input record whether a key ended the request. */
 typedef struct {
-  int32_t key;        /* key code when a key ended the request, else 0 */
-  dcal_bool gotkey;   /* a key ended the request */
-  dcal_bool cancelled;/* polyline input: cancelled */
+  int32_t key;         /* key code when a key ended the request, else 0 */
+  dcal_bool gotkey;    /* a key ended the request */
+  dcal_bool cancelled; /* polyline input: cancelled */
   uint8_t pad[2];
-  Point pnt;          /* point answered */
-  Point curs;         /* cursor position when the answer came */
+  Point pnt;  /* point answered */
+  Point curs; /* cursor position when the answer came */
 } dcal_input;
 
 /* Key codes of the function keys as the host sends them. */
@@ -273,8 +298,13 @@ typedef struct {
 
 /* ---- Host folders for getpath ---- */
 enum {
-  path_macro = 4, path_symbols = 5, path_support = 6, path_temp = 10, path_drawings = 14,
-  path_program = 30, path_excel = 55
+  path_macro = 4,
+  path_symbols = 5,
+  path_support = 6,
+  path_temp = 10,
+  path_drawings = 14,
+  path_program = 30,
+  path_excel = 55
 };
 
 /*
@@ -295,19 +325,19 @@ enum {
   X(int32_t, FnKeyConv, (int32_t key))                                                             \
   X(void, MessageBeep, (int32_t kind))                                                             \
   /* input requests */                                                                             \
-  X(void, getpointp, (dcal_input * res, int32_t* retval))                                          \
-  X(void, getint, (int32_t * value, dcal_input* res, int32_t* retval))                             \
+  X(void, getpointp, (dcal_input * res, int32_t * retval))                                         \
+  X(void, getint, (int32_t * value, dcal_input * res, int32_t * retval))                           \
   X(void, getang, (double* value, dcal_input* res, int32_t* retval))                               \
-  X(void, getclr, (int32_t * value, dcal_input* res, int32_t* retval))                             \
+  X(void, getclr, (int32_t * value, dcal_input * res, int32_t * retval))                           \
   X(void, callDGetDis, (double* value, dcal_input* res, int32_t* retval))                          \
   X(void, callDGetReal, (double* value, int32_t kind, dcal_input* res, int32_t* retval))           \
   X(void, callGetang, (int32_t kind, double* value, dcal_input* res, int32_t* retval))             \
-  X(void, callDGetstr255, (str255 * value, int32_t maxlen, dcal_input* res, int32_t* retval))      \
+  X(void, callDGetstr255, (str255 * value, int32_t maxlen, dcal_input * res, int32_t * retval))    \
   X(void, callGetPlin,                                                                             \
-    (int32_t kind, int32_t a1, int32_t a2, int32_t a3, uint8_t o1, uint8_t o2, lgl_addr* frst,     \
-     lgl_addr* last, uint8_t o3, uint8_t o4, int32_t a4, dcal_input* res, int32_t* retval))        \
-  X(void, callGlobalesc, (int32_t key, dcal_input* res, int32_t* retval))                          \
-  X(void, menuTangents, (dcal_input * res, int32_t* retval))                                       \
+    (int32_t kind, int32_t a1, int32_t a2, int32_t a3, uint8_t o1, uint8_t o2, lgl_addr * frst,    \
+     lgl_addr * last, uint8_t o3, uint8_t o4, int32_t a4, dcal_input * res, int32_t * retval))     \
+  X(void, callGlobalesc, (int32_t key, dcal_input * res, int32_t * retval))                        \
+  X(void, menuTangents, (dcal_input * res, int32_t * retval))                                      \
   X(int32_t, GetColorIndex, (int32_t start))                                                       \
   /* feedback while a request waits */                                                             \
   X(void, setrefpnt, (const Point* p))                                                             \
@@ -330,38 +360,38 @@ enum {
   X(dcal_bool, ent_del, (entity * e))                                                              \
   X(void, ent_draw, (entity * e, int32_t mode))                                                    \
   X(void, ent_draw_dl, (entity * e, int32_t mode, dcal_bool temporary))                            \
-  X(dcal_bool, ent_copy, (entity * src, entity* dst, dcal_bool tocurrlyr, dcal_bool withatrs))     \
+  X(dcal_bool, ent_copy, (entity * src, entity * dst, dcal_bool tocurrlyr, dcal_bool withatrs))    \
   X(void, ent_move, (entity * e, double dx, double dy, double dz))                                 \
   X(void, ent_rotate, (entity * e, const Point* centre, double ang))                               \
-  X(void, ent_extent, (entity * e, Point* lowleft, Point* upright))                                \
+  X(void, ent_extent, (entity * e, Point * lowleft, Point * upright))                              \
   X(void, ent_relink, (entity * e, lgl_addr group))                                                \
   X(void, ent_setunused, (entity * e, dcal_bool unused))                                           \
   X(void, stopgroup, (void))                                                                       \
-  X(void, hi_lite, (dcal_bool on, entity* e, dcal_bool draw, dcal_bool toset))                     \
+  X(void, hi_lite, (dcal_bool on, entity * e, dcal_bool draw, dcal_bool toset))                    \
   X(void, unhilite_all, (dcal_bool a, dcal_bool b, dcal_bool c))                                   \
   X(void, ssClear, (int32_t set))                                                                  \
-  X(void, ssAdd, (int32_t set, entity* e))                                                         \
+  X(void, ssAdd, (int32_t set, entity * e))                                                        \
   X(void, setnil, (lgl_addr * addr))                                                               \
   X(dcal_bool, isnil, (lgl_addr addr))                                                             \
   X(dcal_bool, addr_equal, (lgl_addr a, lgl_addr b))                                               \
   /* polyline vertices */                                                                          \
   X(void, polyvert_init, (pvrec * v))                                                              \
   X(dcal_bool, polyvert_get, (pvrec * v, lgl_addr addr, lgl_addr frst))                            \
-  X(dcal_bool, polyvert_add, (pvrec * v, lgl_addr* frst, lgl_addr* last))                          \
-  X(dcal_bool, polyvert_ins, (pvrec * v, lgl_addr after, lgl_addr* frst, lgl_addr* last))         \
+  X(dcal_bool, polyvert_add, (pvrec * v, lgl_addr * frst, lgl_addr * last))                        \
+  X(dcal_bool, polyvert_ins, (pvrec * v, lgl_addr after, lgl_addr * frst, lgl_addr * last))        \
   X(dcal_bool, polyvert_update, (pvrec * v))                                                       \
-  X(dcal_bool, polyvert_del, (lgl_addr addr, lgl_addr* frst, lgl_addr* last))                      \
+  X(dcal_bool, polyvert_del, (lgl_addr addr, lgl_addr * frst, lgl_addr * last))                    \
   /* attributes */                                                                                 \
   X(void, atr_init, (attrib * a, int32_t atrtype))                                                 \
-  X(dcal_bool, atr_add2ent, (entity * e, attrib* a))                                               \
+  X(dcal_bool, atr_add2ent, (entity * e, attrib * a))                                              \
   X(dcal_bool, atr_add2sys, (attrib * a))                                                          \
-  X(dcal_bool, atr_add2lyr, (lgl_addr lyr, attrib* a))                                             \
+  X(dcal_bool, atr_add2lyr, (lgl_addr lyr, attrib * a))                                            \
   X(dcal_bool, atr_entfind, (entity * e, const str12* name, attrib* a))                            \
   X(dcal_bool, atr_sysfind, (const str12* name, attrib* a))                                        \
   X(dcal_bool, atr_lyrfind, (lgl_addr lyr, const str12* name, attrib* a))                          \
   X(dcal_bool, atr_update, (attrib * a))                                                           \
   X(dcal_bool, atr_get, (attrib * a, lgl_addr addr))                                               \
-  X(dcal_bool, atr_delent, (entity * e, attrib* a))                                                \
+  X(dcal_bool, atr_delent, (entity * e, attrib * a))                                               \
   X(dcal_bool, atr_delsys, (attrib * a))                                                           \
   X(lgl_addr, atr_sysfirst, (void))                                                                \
   X(lgl_addr, atr_lyrfirst, (lgl_addr lyr))                                                        \
@@ -376,15 +406,15 @@ enum {
   X(void, mode_enttype, (mode_type * m, int32_t enttype))                                          \
   X(void, mode_atr, (mode_type * m, const str12* name))                                            \
   X(void, mode_box, (mode_type * m, const Point* c1, const Point* c2))                             \
-  X(void, mode_group, (mode_type * m, entity* e))                                                  \
+  X(void, mode_group, (mode_type * m, entity * e))                                                 \
   X(void, mode_ss, (mode_type * m, int32_t set))                                                   \
   X(void, mode_ignore, (mode_type * m, dcal_bool ignore))                                          \
   X(lgl_addr, ent_first, (mode_type * m))                                                          \
-  X(lgl_addr, ent_next, (lgl_addr addr, mode_type* m))                                             \
+  X(lgl_addr, ent_next, (lgl_addr addr, mode_type * m))                                            \
   X(dcal_bool, ent_near, (entity * e, double x, double y, mode_type* m, dcal_bool unused))         \
   /* layers */                                                                                     \
   X(lgl_addr, getlyrcurr, (void))                                                                  \
-  X(dcal_bool, lyr_get, (lgl_addr addr, layer* l))                                                 \
+  X(dcal_bool, lyr_get, (lgl_addr addr, layer * l))                                                \
   X(dcal_bool, lyr_put, (layer * l))                                                               \
   X(lgl_addr, lyr_first, (void))                                                                   \
   X(lgl_addr, lyr_next, (lgl_addr addr))                                                           \
@@ -396,19 +426,20 @@ enum {
   X(lgl_addr, lyr_init, (void))                                                                    \
   X(void, lyr_clear, (lgl_addr addr))                                                              \
   X(void, lyr_term, (lgl_addr addr))                                                               \
-  X(void, getLongLayerName, (lgl_addr addr, str255* name))                                         \
+  X(void, getLongLayerName, (lgl_addr addr, str255 * name))                                        \
   /* geometry */                                                                                   \
-  /* Chain measures from vertex frst to vertex last: the area is signed (positive counter-   */   \
-  /* clockwise) with voids subtracted; the perimeter counts every side, hidden ones too.       */   \
+  /* Chain measures from vertex frst to vertex last: the area is signed (positive counter-   */    \
+  /* clockwise) with voids subtracted; the perimeter counts every side, hidden ones too.       */  \
   X(double, pline_area, (lgl_addr frst, lgl_addr last))                                            \
   X(double, pline_perim, (lgl_addr frst, lgl_addr last))                                           \
   X(void, pline_centroid,                                                                          \
-    (lgl_addr frst, lgl_addr last, dcal_bool withvoids, dcal_bool filled, Point* centroid,         \
+    (lgl_addr frst, lgl_addr last, dcal_bool withvoids, dcal_bool filled, Point * centroid,        \
      double* area, Point* second))                                                                 \
   X(void, bulge_to_arc,                                                                            \
-    (const Point* p1, const Point* p2, double bulge, Point* cent, double* rad, double* bang,        \
+    (const Point* p1, const Point* p2, double bulge, Point* cent, double* rad, double* bang,       \
      double* eang, dcal_bool* ccw))                                                                \
-  X(double, arc_to_bulge, (const Point* cent, double rad, double bang, double eang, dcal_bool ccw)) \
+  X(double, arc_to_bulge,                                                                          \
+    (const Point* cent, double rad, double bang, double eang, dcal_bool ccw))                      \
   X(int32_t, intr_linlin,                                                                          \
     (const Point* a1, const Point* a2, const Point* b1, const Point* b2, Point* ip,                \
      dcal_bool within))                                                                            \
@@ -422,7 +453,7 @@ enum {
   X(double, dis_from_line, (const Point* a, const Point* b, const Point* p))                       \
   X(double, dis_from_seg, (const Point* a, const Point* b, const Point* p))                        \
   X(double, dis_from_arc,                                                                          \
-    (const Point* cent, double rad, double bang, double eang, const Point* p))                    \
+    (const Point* cent, double rad, double bang, double eang, const Point* p))                     \
   X(double, distance, (const Point* a, const Point* b))                                            \
   X(double, angle, (const Point* a, const Point* b))                                               \
   X(double, angnormalize, (double ang))                                                            \
@@ -435,7 +466,7 @@ enum {
   X(void, setrotrel, (double m[16], double ang, const Point* centre))                              \
   X(void, setrotate, (double m[16], double ang))                                                   \
   X(void, xformpt, (const Point* p, const double m[16], Point* out))                               \
-  X(void, txtbox, (entity * e, Point* corners4))                                                   \
+  X(void, txtbox, (entity * e, Point * corners4))                                                  \
   X(double, pixsize, (void))                                                                       \
   /* conversions */                                                                                \
   X(void, cvdisst, (double dis, str255* text))                                                     \
@@ -447,26 +478,26 @@ enum {
   X(double, scale_get, (int32_t index))                                                            \
   X(void, strinc, (str255 * text))                                                                 \
   /* colours */                                                                                    \
-  X(void, ClrGetName, (int32_t color, str255* name))                                               \
+  X(void, ClrGetName, (int32_t color, str255 * name))                                              \
   X(int32_t, RGBtoDCADRGB, (uint8_t r, uint8_t g, uint8_t b))                                      \
   X(uint32_t, DCADRGBtoRGB, (int32_t color))                                                       \
   X(int32_t, getNearestColorPalleteIndex, (uint8_t r, uint8_t g, uint8_t b))                       \
   /* host state */                                                                                 \
   X(savevar*, PGSavevar, (void))                                                                   \
-  X(void, getpath, (int32_t kind, str255* path))                                                   \
+  X(void, getpath, (int32_t kind, str255 * path))                                                  \
   X(void, dwgname, (str255 * name))                                                                \
   X(void, view_getcurr, (Point * centre))                                                          \
   X(double, zbase, (void))                                                                         \
   X(double, zhite, (void))                                                                         \
-  X(void, host_version, (int32_t * major, int32_t* minor, int32_t* release, int32_t* build))      \
+  X(void, host_version, (int32_t * major, int32_t * minor, int32_t * release, int32_t * build))    \
   X(double, host_clock, (void))                                                                    \
   /* undo */                                                                                       \
   X(void, UndoStartTransaction, (void))                                                            \
   X(void, UndoEndTransaction, (void))                                                              \
   /* symbols */                                                                                    \
   X(dcal_bool, sym_read, (const str255* path, lgl_addr* symaddr))                                  \
-  X(dcal_bool, sym_insert, (lgl_addr symaddr, const Point* at, double scale, double ang,          \
-                            entity* instance))
+  X(dcal_bool, sym_insert,                                                                         \
+    (lgl_addr symaddr, const Point* at, double scale, double ang, entity* instance))
 
 /* The table the plug-in binds: one pointer per host function, named as the function. */
 #define DCAL_SLOT(ret, name, params) ret(DCAL_CALL* name) params;

@@ -47,8 +47,14 @@ std::string str(const S& s) {
   return std::string(view(s));
 }
 
-inline bool isNil(lgl_addr a) { return a.page == 0 && a.ofs == 0; }
-inline bool sameAddr(lgl_addr a, lgl_addr b) { return a.page == b.page && a.ofs == b.ofs; }
-constexpr lgl_addr nilAddr() { return lgl_addr{0, 0}; }
+inline bool isNil(lgl_addr a) {
+  return a.page == 0 && a.ofs == 0;
+}
+inline bool sameAddr(lgl_addr a, lgl_addr b) {
+  return a.page == b.page && a.ofs == b.ofs;
+}
+constexpr lgl_addr nilAddr() {
+  return lgl_addr{0, 0};
+}
 
 }  // namespace dcal

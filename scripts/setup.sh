@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   libboost-dev nlohmann-json3-dev libcli11-dev libutf8proc-dev libsimpleini-dev
   libzip-dev libpugixml-dev

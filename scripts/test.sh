@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Sources follow the checked-in .clang-format; an unformatted file fails the run.
+git ls-files '*.cpp' '*.h' '*.hpp' | xargs clang-format --dry-run --Werror
 build=${ARVENA_TEST_BUILD:-build/asan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARVENA_SANITIZE=ON -DARVENA_TESTS=ON
 cmake --build "$build" -j "$(nproc)"

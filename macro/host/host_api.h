@@ -9,6 +9,8 @@ namespace arvena {
 // functions the host does not export.
 extern DcalFunctions gHost;
 
-inline const DcalFunctions& host() { return gHost; }
+inline const DcalFunctions& host() {
+  return gHost;
+}
 
 }  // namespace arvena

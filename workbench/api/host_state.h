@@ -11,15 +11,15 @@ namespace arvena::wb {
 class Document;
 
 struct HostSetup {
-  std::string macroDir;     // getpath 4: where the plug-in and its ini file live
-  std::string symbolsDir;   // getpath 5
-  std::string supportDir;   // getpath 6
-  std::string tempDir;      // getpath 10
-  std::string drawingsDir;  // getpath 14
-  std::string programDir;   // getpath 30
-  std::string excelDir;     // getpath 55
+  std::string macroDir;                  // getpath 4: where the plug-in and its ini file live
+  std::string symbolsDir;                // getpath 5
+  std::string supportDir;                // getpath 6
+  std::string tempDir;                   // getpath 10
+  std::string drawingsDir;               // getpath 14
+  std::string programDir;                // getpath 30
+  std::string excelDir;                  // getpath 55
   std::string drawingName = "Untitled";  // dwgname
-  double clock = 0.0;       // host_clock: days since 1899-12-30, settable for repeatable runs
+  double clock = 0.0;  // host_clock: days since 1899-12-30, settable for repeatable runs
 };
 
 // Starts over with an empty drawing (one ordinary layer, current) and default saved variables.
