@@ -3,16 +3,12 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/model/space_record.h"
+#include "macro/model/space_scan.h"
 
 namespace arvena::model {
 
 bool NumberInUse(std::string_view number, lgl_addr ignore, entity& scratch) {
-  mode_type mode{};
-  host().mode_init(&mode);
-  host().mode_lyr(&mode, 2);
-  host().mode_enttype(&mode, entpln);
-  const str12 name = dcal::make<str12>(kSpaceAttributeName);
-  host().mode_atr(&mode, &name);
+  mode_type mode = AllLayersSpaceScan();
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
     if (dcal::sameAddr(a, ignore) || !host().ent_get(&scratch, a)) continue;
     StandardAtr rec{};

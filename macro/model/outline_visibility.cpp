@@ -7,6 +7,7 @@
 #include "macro/host/host_api.h"
 #include "macro/model/space_family.h"
 #include "macro/model/space_record.h"
+#include "macro/model/space_scan.h"
 
 namespace arvena::model {
 
@@ -25,12 +26,7 @@ void RenameFill(entity& e, std::string_view from, std::string_view to) {
 // Every space polyline of the drawing, on every layer.
 std::vector<entity> AllSpaces() {
   std::vector<entity> spaces;
-  mode_type mode{};
-  host().mode_init(&mode);
-  host().mode_lyr(&mode, 2);
-  host().mode_enttype(&mode, entpln);
-  const str12 name = dcal::make<str12>(kSpaceAttributeName);
-  host().mode_atr(&mode, &name);
+  mode_type mode = AllLayersSpaceScan();
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
     entity e{};
     if (host().ent_get(&e, a) && IsSpace(e)) spaces.push_back(e);

@@ -7,19 +7,13 @@
 #include "macro/geometry/point_in_outline.h"
 #include "macro/host/host_api.h"
 #include "macro/model/space_record.h"
+#include "macro/model/space_scan.h"
 
 namespace arvena::model {
 
 namespace {
 
 SpaceChooser* gChooser = nullptr;
-
-void InitSpaceScan(mode_type& mode) {
-  host().mode_init(&mode);
-  host().mode_enttype(&mode, entpln);
-  const str12 name = dcal::make<str12>(kSpaceAttributeName);
-  host().mode_atr(&mode, &name);
-}
 
 // Every entity of the scan at p: each one found is marked so that asking again returns the next;
 // the marks are cleared before returning.
