@@ -106,8 +106,11 @@ class CatalogueReader {
     const std::string code(name.substr(kCategoryPrefix.size()));
     if (FindCategoryByCode(*out_.categories, code) >= 0) return;
     auto data = DecodeCategoryRecord(AttributeValueBytes(a));
-    // A record without a name can be neither shown nor chosen; it stays in the drawing.
+    // A record without a name can be neither shown nor chosen, and spaces name their category, so
+    // a second record of a name already listed could never be told apart: both stay in the
+    // drawing, and only the first is listed.
     if (!data || data->name.empty()) return;
+    if (FindCategoryByName(*out_.categories, data->name) >= 0) return;
     CategoryDef def;
     def.num = code;
     def.Standard = std::move(*data);
@@ -128,10 +131,11 @@ class CatalogueReader {
     }
   }
 
-  // Rewrites an older record in the newer form under its own code. When that code already holds
-  // a newer record, the older one is a stale copy if the names agree; otherwise it moves to a free
-  // code so that neither record is lost. The older attribute is removed only once its data is
-  // safely written.
+  // Rewrites an older record in the newer form under its own code. An older record whose name is
+  // already listed (a newer record of that name under any code) is a stale copy and is only
+  // removed: written again it would list the name twice at the next load. When its code holds a
+  // newer record of another name, it moves to a free code so that neither record is lost. The
+  // older attribute is removed only once its data is safely written.
   void convertOlder(const attrib& a) {
     const std::string_view name = dcal::view(a.name);
     if (name.size() != kOlderCategoryPrefix.size() + kCodeLength || !isStringKind(a.atrtype))
@@ -144,18 +148,18 @@ class CatalogueReader {
       return;
     }
     std::string code(name.substr(kOlderCategoryPrefix.size()));
-    if (auto existing = storedCategory(code)) {
-      if (equalsIgnoringCase(existing->name, data->name)) {
-        host().atr_delsys(&old);
-        return;
-      }
+    const auto existing = storedCategory(code);
+    if (FindCategoryByName(*out_.categories, data->name) >= 0 ||
+        (existing && equalsIgnoringCase(existing->name, data->name))) {
+      host().atr_delsys(&old);
+      return;
+    }
+    if (existing) {
       code = NewCategoryCode(*out_.categories);
       if (code.empty()) return;
     }
-    const bool listed = FindCategoryByName(*out_.categories, data->name) >= 0;
     if (!writeRecord(code, *data)) return;
     host().atr_delsys(&old);
-    if (listed) return;
     CategoryDef def;
     def.num = code;
     def.Standard = std::move(*data);

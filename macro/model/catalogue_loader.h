@@ -16,15 +16,16 @@ struct Catalogue {
 
 // Visits every system attribute once and builds both lists:
 //   "QvzrUF" + tag      a field definition;
-//   "QzrCat" + code     a category, unless one with that code is listed already;
+//   "QzrCat" + code     a category, unless one with that code or name is listed already;
 //   "QvzrCat" + code    an older category record: converted, rewritten as "QzrCat" + code and
-//                       removed (one without a name is only removed);
+//                       removed (one without a name, or of a name already listed, is only
+//                       removed);
 //   "QzrC" + code + tag a category default; defaults met before their category wait in a holding
 //                       list and join it once it is listed, those of unknown categories are
 //                       dropped.
 // Older records are converted after the whole walk, so a category already stored in the newer
-// form under the same name is always seen first and is not listed twice. The category list ends
-// sorted by name.
+// form under the same name is always seen first: one name gives one category at every load. The
+// category list ends sorted by name.
 Catalogue ReadCatalogue();
 
 }  // namespace arvena::model

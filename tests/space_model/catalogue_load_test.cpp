@@ -7,6 +7,7 @@
 
 #include "contract/short_string.hpp"
 #include "macro/model/catalogue_loader.h"
+#include "macro/model/catalogue_store.h"
 #include "tests/space_model/space_model_fixture.h"
 
 namespace arvena::model {
@@ -111,18 +112,32 @@ TEST_F(CatalogueLoadTest, AnOlderRecordIsRewrittenInTheNewerForm) {
 }
 
 TEST_F(CatalogueLoadTest, OlderAndNewerRecordsOfOneNameGiveOneCategory) {
-  // The older record comes first in the drawing; the newer one still wins the name.
+  // The older record comes first in the drawing; the newer one still wins the name, at this load
+  // and at every later one: the older record is a stale copy and is not stored again.
   AddOlderCategoryRecord("DD", "Office", 7, 90.0);
   AddCategoryRecord("D!", Category("OFFICE", 8));
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    LoadCategories();
+    const CategoryList& c = Categories();
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].num, "D!");
+    EXPECT_EQ(c.items[0].Standard.FillColor, 8);
+    EXPECT_FALSE(SystemHas("QvzrCatDD"));
+    EXPECT_FALSE(SystemHas("QzrCatDD"));
+  }
+}
+
+TEST_F(CatalogueLoadTest, NewerRecordsOfOneNameGiveOneCategory) {
+  // A drawing damaged before: two newer records of one name. The first one in the drawing is
+  // listed; the other stays stored, untouched, and is not offered a second time.
+  AddCategoryRecord("DD", Category("Office", 1));
+  AddCategoryRecord("D!", Category("office", 2));
   LoadCategories();
   const CategoryList& c = Categories();
   ASSERT_EQ(c.items.size(), 1u);
-  EXPECT_EQ(c.items[0].num, "D!");
-  EXPECT_EQ(c.items[0].Standard.FillColor, 8);
-  EXPECT_FALSE(SystemHas("QvzrCatDD"));
-  attrib a{};
-  ASSERT_TRUE(SystemHas("QzrCatDD", &a));  // rewritten under its own code
-  EXPECT_EQ(DecodeCategoryRecord(AttributeValueBytes(a))->FillColor, 7);
+  EXPECT_EQ(c.items[0].num, "DD");
+  EXPECT_TRUE(SystemHas("QzrCatD!"));
 }
 
 TEST_F(CatalogueLoadTest, AnOlderRecordWithoutANameIsOnlyRemoved) {
