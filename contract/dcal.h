@@ -84,6 +84,10 @@ enum {
   just_mid_right = 5
 };
 
+/* Scopes of mode_lyr: the layer current when the scan runs, every ordinary layer that is on,
+ * every ordinary layer. */
+enum { lyr_curr = 0, lyr_on = 1, lyr_all = 2 };
+
 /* Knock-out field of an entity. */
 enum { knock_none = 0, knock_box = 1, knock_entity = 2 };
 

@@ -41,7 +41,7 @@ void DCAL_CALL mode_init1(mode_type* m) {
 }
 
 void DCAL_CALL mode_lyr(mode_type* m, int32_t scope) {
-  if (scope < 0 || scope > 2) return;
+  if (scope < lyr_curr || scope > lyr_all) return;
   change(m, [&](ScanMode& s) { s.scope = static_cast<ScanScope>(scope); });
 }
 

@@ -13,12 +13,12 @@
 namespace arvena::wb {
 
 enum class ScanScope : uint8_t {
-  currentLayer = 0,  // the layer that is current when the scan runs
-  onLayers = 1,      // every ordinary layer that is on
-  allLayers = 2,     // every ordinary layer
-  oneLayer = 3,      // one given layer (also a scratch or symbol-definition layer)
-  group = 4,         // the members of one group, on any layer
-  selectionSet = 5,  // the members of one selection set, on any layer
+  currentLayer = lyr_curr,  // the layer that is current when the scan runs
+  onLayers = lyr_on,        // every ordinary layer that is on
+  allLayers = lyr_all,      // every ordinary layer
+  oneLayer = 3,             // one given layer (also a scratch or symbol-definition layer)
+  group = 4,                // the members of one group, on any layer
+  selectionSet = 5,         // the members of one selection set, on any layer
 };
 
 struct ScanMode {
