@@ -10,13 +10,41 @@
 
 namespace dcal {
 
-// Longest prefix of s that fits in max bytes without cutting a UTF-8 character in two.
+// Longest prefix of s of at most max bytes that does not end inside a UTF-8 character. Used for
+// every cut of text into a fixed field, on both sides of the contract, so that a stored name never
+// ends in half a letter. A trailing lead byte without all its continuation bytes is dropped (also
+// when s already fits, as a field read back from a record may end that way); stray continuation
+// bytes that follow no lead byte are not a character to protect and are kept.
 inline std::size_t utf8CutLength(std::string_view s, std::size_t max) {
-  if (s.size() <= max) return s.size();
-  std::size_t n = max;
-  // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  const auto isContinuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  const auto sequenceLength = [](unsigned char lead) -> std::size_t {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+  };
+  std::size_t n = s.size() < max ? s.size() : max;
+  // Drop the last character of the first n bytes while it is not whole; a lead byte left bare by
+  // one cut may itself be the end of the next shorter prefix.
+  while (n > 0) {
+    std::size_t start = n;
+    std::size_t back = 0;
+    while (start > 0 && back < 4) {
+      --start;
+      ++back;
+      if (!isContinuation(static_cast<unsigned char>(s[start]))) break;
+    }
+    const auto lead = static_cast<unsigned char>(s[start]);
+    if (isContinuation(lead)) return n;
+    if (start + sequenceLength(lead) <= n) return n;
+    n = start;
+  }
   return n;
+}
+
+// The prefix utf8CutLength measures.
+inline std::string_view utf8Cut(std::string_view s, std::size_t max) {
+  return s.substr(0, utf8CutLength(s, max));
 }
 
 // Stores text in a short string, cut on a character boundary to the string's capacity.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "macro/host/current_layer.h"
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/host/state_history.h"
-#include "macro/interaction/current_layer.h"
 
 namespace arvena::interaction {
 

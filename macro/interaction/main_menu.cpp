@@ -37,13 +37,13 @@ constexpr ModeKey kModeKeys[] = {
     {fkey::F5, 4, input_mode::AddVoid},      {fkey::F7, 5, input_mode::Existing},
 };
 
-bool KnownInputMode(std::int32_t m) {
+bool knownInputMode(std::int32_t m) {
   for (const auto& k : kModeKeys)
     if (k.mode == m) return true;
   return false;
 }
 
-int PromptOf(std::int32_t mode) {
+int promptOf(std::int32_t mode) {
   switch (mode) {
     case input_mode::Polyline:
       return 2;
@@ -58,27 +58,27 @@ int PromptOf(std::int32_t mode) {
   }
 }
 
-void SetInputMode(MacroLocals& l, std::int32_t mode) {
+void setInputMode(MacroLocals& l, std::int32_t mode) {
   l.InputMode = mode;
   model::SaveInt(kInputModeSetting, mode);
 }
 
-void UnhighlightAll() {
+void unhighlightAll() {
   host().unhilite_all(0, 1, 0);
 }
 
-void OpenReportsMenu(MacroLocals& l) {
+void openReportsMenu(MacroLocals& l) {
   if (!EnterMenu(l, kReportsMenu)) return;
-  UnhighlightAll();
+  unhighlightAll();
   host().ssClear(kSelectionSet);
   l.ReportSel.mode = report_selection_mode::None;
 }
 
-void KeyInput(MacroLocals& l) {
+void keyInput(MacroLocals& l) {
   const std::int32_t fn = FunctionKey(l);
   for (const auto& k : kModeKeys) {
     if (k.key != fn) continue;
-    SetInputMode(l, k.mode);
+    setInputMode(l, k.mode);
     if (k.mode == input_mode::AddVoid) {
       l.TypedWidth = 0.0;
       l.TypedHeight = 0.0;
@@ -99,7 +99,7 @@ void KeyInput(MacroLocals& l) {
       EnterMenu(l, kLabelsMenu);
       return;
     case fkey::S2:
-      OpenReportsMenu(l);
+      openReportsMenu(l);
       return;
     case fkey::S3:
       EnterMenu(l, kExcelMenu);
@@ -123,8 +123,8 @@ void KeyInput(MacroLocals& l) {
 }
 
 // A point starts a new space in the current input mode.
-void PointInput(MacroLocals& l) {
-  UnhighlightAll();
+void pointInput(MacroLocals& l) {
+  unhighlightAll();
   l.Pnt1 = l.InputResult.pnt;
   switch (l.InputMode) {
     case input_mode::Rectangle:
@@ -154,7 +154,7 @@ std::int32_t MainMenu(MacroLocals& l) {
   host().wrtlvl(&name);
   // A mode the menu has no key for (a damaged setting) would send the first point to an
   // unrelated state: such a mode shows and works as the two-corner rectangle.
-  if (!KnownInputMode(l.InputMode)) l.InputMode = input_mode::Rectangle;
+  if (!knownInputMode(l.InputMode)) l.InputMode = input_mode::Rectangle;
   if (l.DefCntr && l.InputMode == input_mode::Contour) l.InputMode = input_mode::Rectangle;
   host().Lblsinit();
   ShowMenuTitle(9);
@@ -173,17 +173,17 @@ std::int32_t MainMenu(MacroLocals& l) {
   SetKeyLabel(fkey::S9, 19);
   SetKeyLabel(fkey::S0, 20);
   host().lblson(0);
-  ShowPrompt(PromptOf(l.InputMode));
+  ShowPrompt(promptOf(l.InputMode));
   return RequestPoint(l);
 }
 
 void MainMenuInput(MacroLocals& l) {
   if (l.InputResult.gotkey) {
     if (GlobalKey(l, l.InputResult.key)) return;
-    KeyInput(l);
+    keyInput(l);
     return;
   }
-  PointInput(l);
+  pointInput(l);
 }
 
 }  // namespace arvena::interaction

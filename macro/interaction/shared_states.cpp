@@ -1,9 +1,9 @@
 #include "macro/interaction/shared_states.h"
 
+#include "macro/host/current_layer.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
-#include "macro/interaction/current_layer.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/requests.h"
 
@@ -18,7 +18,7 @@ constexpr int kLabelExit = 20;
 constexpr int kPromptRefPoint = 117;
 constexpr int kPromptSpacing = 118;
 
-void SetRefPoint(const Point& p) {
+void setRefPoint(const Point& p) {
   layer lyr;
   if (!ReadCurrentLayer(lyr)) return;
   lyr.refpnt = p;
@@ -26,7 +26,7 @@ void SetRefPoint(const Point& p) {
 }
 
 // Labels of a state that only waits for its value: S0 leaves it.
-void ExitOnlyLabels() {
+void exitOnlyLabels() {
   host().Lblsinit();
   SetKeyLabel(fkey::S0, kLabelExit);
   host().lblson(0);
@@ -49,7 +49,7 @@ bool LayerKey(MacroLocals& l, std::int32_t fn) {
       PushState(l, kLayerSpacingState);
       return true;
     case fkey::S7:
-      SetRefPoint(Point{0.0, 0.0, 0.0});
+      setRefPoint(Point{0.0, 0.0, 0.0});
       return true;
     default:
       return false;
@@ -57,7 +57,7 @@ bool LayerKey(MacroLocals& l, std::int32_t fn) {
 }
 
 std::int32_t LayerRefPointMenu(MacroLocals& l) {
-  ExitOnlyLabels();
+  exitOnlyLabels();
   ShowPrompt(kPromptRefPoint);
   return RequestPoint(l);
 }
@@ -71,12 +71,12 @@ void LayerRefPointInput(MacroLocals& l) {
       Beep();
     return;
   }
-  SetRefPoint(l.InputResult.pnt);
+  setRefPoint(l.InputResult.pnt);
   PopState(l);
 }
 
 std::int32_t LayerSpacingMenu(MacroLocals& l) {
-  ExitOnlyLabels();
+  exitOnlyLabels();
   ShowPrompt(kPromptSpacing);
   return RequestDistance(l, l.TypedSpacing);
 }

@@ -1,7 +1,7 @@
 #include "macro/interaction/state_machine.h"
 
-#include "macro/host/exit_cleanup.h"
 #include "macro/host/process_state.h"
+#include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_table.h"
 #include "macro/model/settings.h"
 

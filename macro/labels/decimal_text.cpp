@@ -12,7 +12,7 @@ namespace {
 
 // Adds one to the last digit of `digits` (which may hold a decimal point), carrying to the
 // left; when the carry passes the first digit a "1" is put in front.
-void AddOneToLastDigit(std::string& digits) {
+void addOneToLastDigit(std::string& digits) {
   for (std::size_t i = digits.size(); i-- > 0;) {
     if (digits[i] == '.') continue;
     if (digits[i] == '9') {
@@ -25,7 +25,7 @@ void AddOneToLastDigit(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
-bool AllZero(const std::string& digits) {
+bool allZero(const std::string& digits) {
   return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0' || c == '.'; });
 }
 
@@ -48,7 +48,7 @@ std::string DecimalText(double value, const DecimalStyle& style) {
         (style.round == round_mode::Nearest && !dropped.empty() && dropped.front() >= '5') ||
         (style.round == round_mode::Up &&
          std::any_of(dropped.begin(), dropped.end(), [](char c) { return c != '0'; }));
-    if (up) AddOneToLastDigit(digits);
+    if (up) addOneToLastDigit(digits);
     if (style.rem0) {
       while (!digits.empty() && digits.back() == '0') digits.pop_back();
     } else {
@@ -61,7 +61,7 @@ std::string DecimalText(double value, const DecimalStyle& style) {
     digits.append(places, '0');
   }
 
-  const bool zero = AllZero(digits);
+  const bool zero = allZero(digits);
   if (style.commas) digits = GroupNumberText(digits);
   if (negative && !zero) digits.insert(digits.begin(), '-');
   return digits;

@@ -15,7 +15,7 @@ namespace {
 
 // Divisor of a resolved record: the standard unit's size, the custom size, or 1 (the number
 // stays in drawing units) when the record names no unit.
-double UnitSizeOf(const FormatContext& ctx, const ResolvedFormat& r) {
+double unitSizeOf(const FormatContext& ctx, const ResolvedFormat& r) {
   if (r.unresolved) return 1.0;
   const UnitFormat& rec = *r.record;
   if (rec.Type == CustomType(r.kind)) return rec.CusSz;
@@ -26,19 +26,19 @@ double UnitSizeOf(const FormatContext& ctx, const ResolvedFormat& r) {
   return StandardUnitSize(r.kind, rec.Type).value_or(1.0);
 }
 
-std::string UnitLabelOf(const ResolvedFormat& r) {
+std::string unitLabelOf(const ResolvedFormat& r) {
   const UnitFormat& rec = *r.record;
   if (!r.unresolved && rec.Type == CustomType(r.kind)) return dcal::str(rec.CusDp);
   return dcal::str(rec.UntDp);
 }
 
 // Fraction text when the record asks for fractions, else decimal text.
-std::string NumberText(const FormatContext& ctx, const UnitFormat& rec, double value) {
+std::string numberText(const FormatContext& ctx, const UnitFormat& rec, double value) {
   if (rec.Fract > 0) return FractionText(value, {rec.Fract, rec.Round, ctx.commas});
   return DecimalText(value, {rec.DecPl, rec.Rem0, rec.Round, ctx.commas});
 }
 
-std::string HostDistanceText(const FormatContext& ctx, double length) {
+std::string hostDistanceText(const FormatContext& ctx, double length) {
   if (!ctx.hostDistance) return {};
   str255 text{};
   ctx.hostDistance(length, &text);
@@ -47,7 +47,7 @@ std::string HostDistanceText(const FormatContext& ctx, double length) {
 
 // Marks the inch fraction in a host-written dimension: the mark goes before the space that
 // precedes the first "/" (or at the very start when no space comes before it).
-void InsertFractionMark(std::string& text) {
+void insertFractionMark(std::string& text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string::npos) return;
   std::size_t at = slash;
@@ -61,27 +61,27 @@ FormattedNumber FormatDimension(const FormatContext& ctx, FormatTarget target, d
   const ResolvedFormat r = ResolveDimensionFormat(ctx.formats, target);
   const UnitFormat& rec = *r.record;
   if (!r.unresolved && rec.Type == dimension_type::CurrentScale) {
-    std::string text = HostDistanceText(ctx, length);
+    std::string text = hostDistanceText(ctx, length);
     if (ctx.fractionFlag && r.target == FormatTarget::Labels && ctx.scaleType == 0)
-      InsertFractionMark(text);
+      insertFractionMark(text);
     return {text, {}};
   }
   if (!r.unresolved && rec.Type == dimension_type::FeetInches)
     return {FeetInchesText(length, rec.Round, ctx.commas), {}};
-  return {NumberText(ctx, rec, length / UnitSizeOf(ctx, r)), UnitLabelOf(r)};
+  return {numberText(ctx, rec, length / unitSizeOf(ctx, r)), unitLabelOf(r)};
 }
 
 FormattedNumber FormatArea(const FormatContext& ctx, AreaKind kind, FormatTarget target,
                            double area) {
   const ResolvedFormat r = ResolveAreaFormat(ctx.formats, kind, target, ctx.alternate);
-  const double value = area / UnitSizeOf(ctx, r);
-  std::string number = std::fabs(value) < 0.001 ? "0" : NumberText(ctx, *r.record, value);
-  return {std::move(number), UnitLabelOf(r)};
+  const double value = area / unitSizeOf(ctx, r);
+  std::string number = std::fabs(value) < 0.001 ? "0" : numberText(ctx, *r.record, value);
+  return {std::move(number), unitLabelOf(r)};
 }
 
 FormattedNumber FormatVolume(const FormatContext& ctx, FormatTarget target, double volume) {
   const ResolvedFormat r = ResolveVolumeFormat(ctx.formats, target);
-  return {NumberText(ctx, *r.record, volume / UnitSizeOf(ctx, r)), UnitLabelOf(r)};
+  return {numberText(ctx, *r.record, volume / unitSizeOf(ctx, r)), unitLabelOf(r)};
 }
 
 std::string FormatAngle(const FormatContext& ctx, double radians) {
@@ -93,30 +93,30 @@ std::string FormatAngle(const FormatContext& ctx, double radians) {
 }
 
 double DimensionUnitSize(const FormatContext& ctx, FormatTarget target) {
-  return UnitSizeOf(ctx, ResolveDimensionFormat(ctx.formats, target));
+  return unitSizeOf(ctx, ResolveDimensionFormat(ctx.formats, target));
 }
 
 double AreaUnitSize(const FormatContext& ctx, FormatTarget target, bool alternate) {
-  return UnitSizeOf(
+  return unitSizeOf(
       ctx, ResolveFormat(ctx.formats, alternate ? QuantityKind::AlternateArea : QuantityKind::Area,
                          target));
 }
 
 double VolumeUnitSize(const FormatContext& ctx, FormatTarget target) {
-  return UnitSizeOf(ctx, ResolveVolumeFormat(ctx.formats, target));
+  return unitSizeOf(ctx, ResolveVolumeFormat(ctx.formats, target));
 }
 
 std::string DimensionUnitLabel(const FormatContext& ctx, FormatTarget target) {
-  return UnitLabelOf(ResolveDimensionFormat(ctx.formats, target));
+  return unitLabelOf(ResolveDimensionFormat(ctx.formats, target));
 }
 
 std::string AreaUnitLabel(const FormatContext& ctx, FormatTarget target, bool alternate) {
-  return UnitLabelOf(ResolveFormat(
+  return unitLabelOf(ResolveFormat(
       ctx.formats, alternate ? QuantityKind::AlternateArea : QuantityKind::Area, target));
 }
 
 std::string VolumeUnitLabel(const FormatContext& ctx, FormatTarget target) {
-  return UnitLabelOf(ResolveVolumeFormat(ctx.formats, target));
+  return unitLabelOf(ResolveVolumeFormat(ctx.formats, target));
 }
 
 }  // namespace arvena::labels

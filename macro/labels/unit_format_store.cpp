@@ -21,7 +21,7 @@ constexpr std::array<std::array<std::string_view, kFormatTargetCount>, kQuantity
 
 // Whether the record of this target may hold this `Type`: a unit choice of its kind, or a
 // marker that leads to a record read before it.
-bool Storable(QuantityKind kind, FormatTarget target, std::int32_t type) {
+bool storable(QuantityKind kind, FormatTarget target, std::int32_t type) {
   if (type < 0 || type > 255) return false;
   const auto t = static_cast<std::uint8_t>(type);
   if (!IsValidType(kind, t)) return false;
@@ -30,24 +30,24 @@ bool Storable(QuantityKind kind, FormatTarget target, std::int32_t type) {
   return true;
 }
 
-std::uint8_t InRange(std::int32_t v, std::int32_t max, std::uint8_t fallback) {
+std::uint8_t inRange(std::int32_t v, std::int32_t max, std::uint8_t fallback) {
   if (v < 0) return fallback;
   return static_cast<std::uint8_t>(v > max ? max : v);
 }
 
-void ReadFields(const std::string& prefix, UnitFormat& rec, const UnitFormat& defaults) {
+void readFields(const std::string& prefix, UnitFormat& rec, const UnitFormat& defaults) {
   const std::int32_t round = model::GetSvdInt(prefix + "Round", defaults.Round);
   rec.Round = round >= round_mode::Down && round <= round_mode::Up
                   ? static_cast<std::uint8_t>(round)
                   : defaults.Round;
-  rec.DecPl = InRange(model::GetSvdInt(prefix + "DecPl", defaults.DecPl), kMaxDecimalPlaces,
+  rec.DecPl = inRange(model::GetSvdInt(prefix + "DecPl", defaults.DecPl), kMaxDecimalPlaces,
                       defaults.DecPl);
   rec.Rem0 = model::GetSvdBln(prefix + "Rem0", defaults.Rem0);
   const double size = model::GetSvdRl(prefix + "CusSz", defaults.CusSz);
   rec.CusSz = std::isfinite(size) && size > 0.0 ? size : defaults.CusSz;
   dcal::assign(rec.CusDp, model::GetSvdStr(prefix + "CusDp", dcal::view(defaults.CusDp)));
   dcal::assign(rec.UntDp, model::GetSvdStr(prefix + "UntDp", dcal::view(defaults.UntDp)));
-  rec.Fract = InRange(model::GetSvdInt(prefix + "Fract", defaults.Fract), kMaxFractionPower,
+  rec.Fract = inRange(model::GetSvdInt(prefix + "Fract", defaults.Fract), kMaxFractionPower,
                       defaults.Fract);
 }
 
@@ -67,14 +67,14 @@ void LoadUnitFormats(MutableFormatTable formats, std::int32_t scaleType) {
       UnitFormat& rec = formats[unitFormatIndex(kind, target)];
 
       const std::int32_t stored = model::GetSvdInt(prefix + "Type", -1);
-      const std::uint8_t type = Storable(kind, target, stored) ? static_cast<std::uint8_t>(stored)
+      const std::uint8_t type = storable(kind, target, stored) ? static_cast<std::uint8_t>(stored)
                                                                : DefaultType(kind, target, metric);
       if (type == LabelsMarker(kind) || type == ReportsMarker(kind)) {
         const FormatTarget followed =
             type == LabelsMarker(kind) ? FormatTarget::Labels : FormatTarget::Reports;
         rec = formats[unitFormatIndex(kind, followed)];
       } else {
-        ReadFields(prefix, rec, DefaultUnitFormat(kind, type));
+        readFields(prefix, rec, DefaultUnitFormat(kind, type));
       }
       rec.Type = type;
     }

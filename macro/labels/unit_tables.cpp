@@ -5,7 +5,7 @@
 namespace arvena::labels {
 namespace {
 
-bool IsAreaKind(QuantityKind kind) {
+bool isAreaKind(QuantityKind kind) {
   return kind == QuantityKind::Area || kind == QuantityKind::AlternateArea;
 }
 
@@ -61,19 +61,19 @@ std::optional<double> StandardUnitSize(QuantityKind kind, std::uint8_t type) {
 
 std::uint8_t CustomType(QuantityKind kind) {
   if (kind == QuantityKind::Dimension) return dimension_type::Custom;
-  if (IsAreaKind(kind)) return area_type::Custom;
+  if (isAreaKind(kind)) return area_type::Custom;
   return volume_type::Custom;
 }
 
 std::uint8_t LabelsMarker(QuantityKind kind) {
   if (kind == QuantityKind::Dimension) return dimension_type::UseLabels;
-  if (IsAreaKind(kind)) return area_type::UseLabels;
+  if (isAreaKind(kind)) return area_type::UseLabels;
   return volume_type::UseLabels;
 }
 
 std::uint8_t ReportsMarker(QuantityKind kind) {
   if (kind == QuantityKind::Dimension) return dimension_type::UseReports;
-  if (IsAreaKind(kind)) return area_type::UseReports;
+  if (isAreaKind(kind)) return area_type::UseReports;
   return volume_type::UseReports;
 }
 
@@ -130,7 +130,7 @@ std::uint8_t DefaultType(QuantityKind kind, FormatTarget target, bool metric) {
   switch (target) {
     case FormatTarget::Labels:
       if (kind == QuantityKind::Dimension) return dimension_type::CurrentScale;
-      if (IsAreaKind(kind)) return metric ? area_type::SquareMeters : area_type::SquareFeet;
+      if (isAreaKind(kind)) return metric ? area_type::SquareMeters : area_type::SquareFeet;
       return metric ? volume_type::Litres : volume_type::CubicFeet;
     case FormatTarget::Reports:
       return LabelsMarker(kind);
@@ -146,9 +146,9 @@ UnitFormat DefaultUnitFormat(QuantityKind kind, std::uint8_t type) {
   f.Round = round_mode::Nearest;
   f.DecPl = 3;
   f.Rem0 = true;
-  f.CusSz = IsAreaKind(kind) ? 1327104.0 : 1152.0;
+  f.CusSz = isAreaKind(kind) ? 1327104.0 : 1152.0;
   dcal::assign(f.CusDp, "Custom");
-  dcal::assign(f.UntDp, IsAreaKind(kind) ? DefaultAreaUnitText(type) : std::string_view{});
+  dcal::assign(f.UntDp, isAreaKind(kind) ? DefaultAreaUnitText(type) : std::string_view{});
   f.Fract = 0;
   return f;
 }

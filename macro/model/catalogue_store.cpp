@@ -1,17 +1,10 @@
-// The two lists MacroLocals refers to. MacroLocals is plain data that the host allocates, so it
-// holds the lists as raw pointers; this file is the only place that makes and frees them.
-//
-// The host's block holds garbage until the start-up has filled it, and the clean-up may run more
-// than once. So the lists handed out are remembered here, and a pointer found in the block is
-// freed only when it is the very list handed out: a second clean-up, or one that meets a block
-// never started, frees nothing.
+#include "macro/model/catalogue_store.h"
+
 #include <memory>
 #include <utility>
 
 #include "macro/host/process_state.h"
 #include "macro/model/catalogue_loader.h"
-#include "macro/model/categories.h"
-#include "macro/model/user_fields.h"
 
 namespace arvena::model {
 

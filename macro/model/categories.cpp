@@ -7,7 +7,6 @@
 #include "contract/short_string.hpp"
 #include "macro/host/case_fold.h"
 #include "macro/host/host_api.h"
-#include "macro/model/text_fit.h"
 
 namespace arvena::model {
 
@@ -43,7 +42,7 @@ CatStandardData newStandard(std::string_view name, bool fill, std::int32_t colou
                             int opacityPercent) {
   CatStandardData d;
   d.version = 1;
-  d.name = FitText(name, kCategoryNameMax);
+  d.name = std::string(dcal::utf8Cut(name, kCategoryNameMax));
   d.DoFill = fill;
   d.FillColor = colour;
   d.FillOpacity = OpacityFromPercent(opacityPercent);
@@ -142,7 +141,7 @@ int CreateCategoryFromCeiling(CategoryList& list, std::string_view name, bool fi
 bool UpdateCategoryCeiling(CategoryList& list, int index, bool fill, const CeilingChoice& ceiling) {
   if (!validIndex(list, index)) return false;
   CategoryDef& c = list.items[static_cast<std::size_t>(index)];
-  c.Standard.name = FitText(c.Standard.name, kCategoryNameMax);
+  c.Standard.name = std::string(dcal::utf8Cut(c.Standard.name, kCategoryNameMax));
   c.Standard.DoFill = fill;
   c.Standard.CeilingType = ceiling.type;
   if (ceiling.type == CeilingTypes::flat) {
@@ -181,7 +180,7 @@ void SaveUpdatedCategories(CategoryList& list) {
 str12 CategoryDefaultName(std::string_view code, std::string_view tag) {
   std::string name(kCategoryDefaultPrefix);
   name.append(code);
-  name.append(tag.substr(0, FitLength(tag, kFieldTagMax)));
+  name.append(tag.substr(0, dcal::utf8CutLength(tag, kFieldTagMax)));
   return dcal::make<str12>(name);
 }
 

@@ -154,17 +154,4 @@ UserFieldValue CategoryValueFor(const CategoryDef* category, const UserFieldDef&
 void AttachCategoryFields(entity& space, const CategoryDef* category,
                           const UserFieldDefList& fields);
 
-// ---- The catalogue held by MacroLocals ----
-
-// Reads the field definitions and the categories from the drawing's system attributes (converting
-// older category records on the way) into MacroLocals, replacing lists loaded before.
-void LoadCategories();
-
-// The categories loaded at start-up, or null before loading and after the clean-up.
-CategoryList* CurrentCategories();
-
-// Frees the categories held by MacroLocals (with their defaults) and clears the reference; a
-// second call finds nothing to free.
-void ReleaseCategories();
-
 }  // namespace arvena::model

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contract/short_string.hpp"
 #include "macro/model/categories.h"
-#include "macro/model/text_fit.h"
 
 namespace arvena::model {
 
@@ -59,7 +59,8 @@ void put(std::uint8_t* buf, std::size_t at, T v) {
 std::string loadName(const std::uint8_t* buf, std::size_t stored, std::size_t at) {
   const std::size_t present = stored > at ? stored - at : 0;
   const std::size_t len = std::min({static_cast<std::size_t>(buf[at]), kCategoryNameMax, present});
-  return FitText(std::string_view(reinterpret_cast<const char*>(buf + at + 1), len), len);
+  return std::string(
+      dcal::utf8Cut(std::string_view(reinterpret_cast<const char*>(buf + at + 1), len), len));
 }
 
 CeilingTypes ceilingFromByte(std::uint8_t b) {
@@ -100,7 +101,7 @@ CategoryRecord EncodeCategoryRecord(const CatStandardData& d) {
   put(buf, rec::Height3, d.Height3);
   put(buf, rec::Slope1, d.Slope1);
   put(buf, rec::Slope2, d.Slope2);
-  const std::size_t n = FitLength(d.name, kCategoryNameMax);
+  const std::size_t n = dcal::utf8CutLength(d.name, kCategoryNameMax);
   buf[rec::name] = static_cast<std::uint8_t>(n);
   if (n) std::memcpy(buf + rec::name + 1, d.name.data(), n);
   buf[rec::FillOpacity] = d.FillOpacity;

@@ -1,7 +1,7 @@
 #include "macro/model/new_category_prompt.h"
 
+#include "contract/short_string.hpp"
 #include "macro/host/case_fold.h"
-#include "macro/model/text_fit.h"
 
 namespace arvena::model {
 
@@ -15,7 +15,7 @@ NewCategoryPrompt*& installedPrompt() {
 NewCategoryForm proposal(const UserFieldDefList& fields, std::string_view name,
                          const std::vector<UserFieldValue>& values) {
   NewCategoryForm form;
-  form.name = FitText(name, kCategoryNameMax);
+  form.name = std::string(dcal::utf8Cut(name, kCategoryNameMax));
   form.fill = false;
   form.colour = 1;
   form.ceiling = CeilingChoice{CeilingTypes::flat, 0.0, true};

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint16_t kConnectorBits = 0x3;  // a void's start connector or closing vertex
 
-void RenameFill(entity& e, std::string_view from, std::string_view to) {
+void renameFill(entity& e, std::string_view from, std::string_view to) {
   const str12 name = dcal::make<str12>(from);
   attrib a{};
   if (!host().atr_entfind(&e, &name, &a)) return;
@@ -24,7 +24,7 @@ void RenameFill(entity& e, std::string_view from, std::string_view to) {
 }
 
 // Every space polyline of the drawing, on every layer.
-std::vector<entity> AllSpaces() {
+std::vector<entity> allSpaces() {
   std::vector<entity> spaces;
   mode_type mode = AllLayersSpaceScan();
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
@@ -34,7 +34,7 @@ std::vector<entity> AllSpaces() {
   return spaces;
 }
 
-bool AtSurface(entity& space) {
+bool atSurface(entity& space) {
   StandardAtr rec{};
   return ReadSpaceAtr(space, rec) && FlagSet(rec.Flags, space_flag::AtWallSurface);
 }
@@ -57,22 +57,22 @@ bool SetOutlineHidden(entity& polyline, bool hide) {
     at = v.next;
   }
   if (hide) {
-    RenameFill(polyline, "DC_FILL", "ZR_FILL");
+    renameFill(polyline, "DC_FILL", "ZR_FILL");
   } else {
-    RenameFill(polyline, "ZR_FILL", "DC_FILL");
+    renameFill(polyline, "ZR_FILL", "DC_FILL");
     host().ent_draw(&polyline, 1);
   }
   return true;
 }
 
 void SetSurfaceOutlinesHidden(bool hide) {
-  for (entity& s : AllSpaces())
-    if (AtSurface(s)) SetOutlineHidden(s, hide);
+  for (entity& s : allSpaces())
+    if (atSurface(s)) SetOutlineHidden(s, hide);
 }
 
 void SetCentreOutlinesHidden(bool hide) {
-  for (entity& s : AllSpaces()) {
-    if (!AtSurface(s)) {
+  for (entity& s : allSpaces()) {
+    if (!atSurface(s)) {
       SetOutlineHidden(s, hide);
       continue;
     }

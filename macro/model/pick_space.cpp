@@ -17,7 +17,7 @@ SpaceChooser* gChooser = nullptr;
 
 // Every entity of the scan at p: each one found is marked so that asking again returns the next;
 // the marks are cleared before returning.
-std::vector<entity> EntitiesAt(const Point& p, mode_type& mode) {
+std::vector<entity> entitiesAt(const Point& p, mode_type& mode) {
   std::vector<entity> found;
   entity e{};
   while (host().ent_near(&e, p.x, p.y, &mode, true)) {
@@ -28,22 +28,22 @@ std::vector<entity> EntitiesAt(const Point& p, mode_type& mode) {
   return found;
 }
 
-std::string RecordTag(entity& e) {
+std::string recordTag(entity& e) {
   StandardAtr rec{};
   return ReadSpaceAtr(e, rec) ? dcal::str(rec.tag) : std::string();
 }
 
-bool HoldsPoint(const Point& p, const entity& pln) {
+bool holdsPoint(const Point& p, const entity& pln) {
   const auto where = geometry::PointInPln(p, pln);
   return where == geometry::kOnArc || where == geometry::kInside;
 }
 
 // The space of the family whose tag tag is: the polylines carrying it that are spaces, one
 // holding p first, then the nearer outline.
-bool SpaceOfTag(const Point& p, const std::string& tag, entity& space) {
+bool spaceOfTag(const Point& p, const std::string& tag, entity& space) {
   mode_type mode{};
   host().mode_init(&mode);
-  host().mode_lyr(&mode, 2);
+  host().mode_lyr(&mode, lyr_all);
   host().mode_enttype(&mode, entpln);
   const str12 name = dcal::make<str12>(tag);
   host().mode_atr(&mode, &name);
@@ -53,7 +53,7 @@ bool SpaceOfTag(const Point& p, const std::string& tag, entity& space) {
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
     entity e{};
     if (!host().ent_get(&e, a) || !IsSpace(e)) continue;
-    const bool holds = HoldsPoint(p, e);
+    const bool holds = holdsPoint(p, e);
     const double d = DistanceToOutline(p, e);
     if (!have || (holds && !bestHolds) || (holds == bestHolds && d < bestDist)) {
       space = e;
@@ -66,14 +66,14 @@ bool SpaceOfTag(const Point& p, const std::string& tag, entity& space) {
 }
 
 // With neither option: the nearest entity of any kind leads to its space.
-bool NearestFamily(const Point& p, std::string& tag, entity& space) {
+bool nearestFamily(const Point& p, std::string& tag, entity& space) {
   mode_type mode{};
   host().mode_init(&mode);
   entity e{};
   if (!host().ent_near(&e, p.x, p.y, &mode, false)) return false;
   if (IsSpace(e)) {
     space = e;
-    tag = RecordTag(e);
+    tag = recordTag(e);
     return true;
   }
   std::string familyTag;
@@ -86,8 +86,8 @@ bool NearestFamily(const Point& p, std::string& tag, entity& space) {
       break;
     }
   }
-  if (familyTag.empty() || !SpaceOfTag(p, familyTag, space)) return false;
-  tag = RecordTag(space);
+  if (familyTag.empty() || !spaceOfTag(p, familyTag, space)) return false;
+  tag = recordTag(space);
   return true;
 }
 
@@ -114,9 +114,9 @@ double DistanceToOutline(const Point& p, const entity& polyline) {
 bool PickSpace(const Point& p, bool onOutline, bool inside, std::string& tag, entity& space) {
   mode_type mode{};
   InitSpaceScan(mode);
-  std::vector<entity> found = EntitiesAt(p, mode);
+  std::vector<entity> found = entitiesAt(p, mode);
   if (found.empty()) {
-    if (!onOutline && !inside) return NearestFamily(p, tag, space);
+    if (!onOutline && !inside) return nearestFamily(p, tag, space);
     return false;
   }
   const savevar* sv = host().PGSavevar();
@@ -125,7 +125,7 @@ bool PickSpace(const Point& p, bool onOutline, bool inside, std::string& tag, en
   for (entity& e : found) {
     if (!IsSpace(e)) continue;
     if (onOutline && !(DistanceToOutline(p, e) <= aperture)) continue;
-    if (inside && !HoldsPoint(p, e)) continue;
+    if (inside && !holdsPoint(p, e)) continue;
     candidates.push_back(e);
   }
   if (candidates.empty()) return false;
@@ -138,7 +138,7 @@ bool PickSpace(const Point& p, bool onOutline, bool inside, std::string& tag, en
     chosen = *pick;
   }
   space = candidates[chosen];
-  tag = RecordTag(space);
+  tag = recordTag(space);
   return true;
 }
 

@@ -6,8 +6,7 @@
 // Names have at most 12 characters (the host's attribute names); a longer name is a programming
 // error that is reported in a box, stores nothing and reads as zero or empty.
 //
-// The shared maker ini file ("mervane/mervane.ini" in the host's support folder) keeps the folder
-// the plug-in last ran from and the positions of dialogs, in its section of the plug-in's name.
+// The files behind the settings, and their start-up, are in settings_files.h.
 #pragma once
 
 #include <cstddef>
@@ -28,23 +27,6 @@ inline constexpr std::string_view kNotStoredText = "!@#$zr";
 inline constexpr std::string_view kNotStoredPattern = "!@#$%";
 inline constexpr std::int32_t kNotStoredColour = -500;
 inline constexpr std::int32_t kNotStoredNumber = 999;
-
-// The options packed into the "zrSpaceFlags" string, one character each.
-inline constexpr std::string_view kSpaceFlagsName = "zrSpaceFlags";
-inline constexpr std::size_t kSpaceFlagsLength = 80;
-inline constexpr std::string_view kSpaceFlagsDefault =
-    ".-------------------X----C---S-----------------";
-
-// Locates both ini files, records the plug-in's folder in the maker ini and, when the plug-in has
-// moved to another folder and both folders hold a settings file, offers to take the old one over.
-bool InitSettings(std::string_view macroName);
-
-// Whether InitSettings has run in this run.
-bool SettingsInitialised();
-
-// The macro ini file (macro folder + name + ".ini") and the maker ini file.
-std::string MacroIniPath();
-std::string MakerIniPath();
 
 // ---- Typed settings (drawing, then ini, then default) ----
 
@@ -72,35 +54,5 @@ void IniSaveInt(std::string_view name, std::int32_t value);
 void IniSaveStr(std::string_view name, std::string_view value);
 void IniSaveBln(std::string_view name, bool value);
 bool IniGetBln(std::string_view name, bool def);
-
-// ---- Dialog positions (maker ini; only when it exists) ----
-
-struct FormPosition {
-  std::int32_t left = 0, width = 0, top = 0, height = 0;
-  bool operator==(const FormPosition&) const = default;
-};
-
-// The stored position of the dialog named formName, each value defaulting to current.
-FormPosition LoadFormPos(std::string_view formName, const FormPosition& current);
-void SaveFormPos(std::string_view formName, const FormPosition& position);
-
-// ---- zrSpaceFlags ----
-
-// Reads the packed options into l.
-void LoadSpaceFlags(MacroLocals& l);
-// Writes all of them.
-void SaveSpaceFlags(const MacroLocals& l);
-// Rewrites only the fill-colour, capitals and sorted-layers options in the stored string.
-void UpdateSpaceFlags(const MacroLocals& l);
-// The packed string of l's options, and the options of a packed string.
-std::string EncodeSpaceFlags(const MacroLocals& l);
-void DecodeSpaceFlags(std::string_view flags, MacroLocals& l);
-
-// ---- Label text sizes ----
-
-// Stored label text sizes follow the plot scale when the host scales text: when the host's text
-// scaling has been switched since the sizes were stored, multiply them by the plot scale factor
-// (switched on) or divide them by it (switched off).
-void RescaleLabelSizes();
 
 }  // namespace arvena::model

@@ -141,7 +141,7 @@ bool FindSpaceEntities(entity& space, std::string& tag, std::vector<entity>& mem
     if (slots.LabelSlotEmpty()) {
       slots.Lock();
       host().mode_init(&mode);
-      host().mode_lyr(&mode, 2);
+      host().mode_lyr(&mode, lyr_all);
       Pass(mode, space, tag, n, c, slots);
     }
   }

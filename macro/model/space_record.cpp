@@ -6,7 +6,6 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
-#include "macro/model/text_fit.h"
 
 namespace arvena::model {
 
@@ -17,7 +16,7 @@ constexpr std::uint8_t kRecordLength = 255;
 template <std::size_t N>
 void fitInto(ShortText<N>& field, std::string_view text) {
   std::memset(&field, 0, sizeof field);
-  const std::size_t n = FitLength(text, N);
+  const std::size_t n = dcal::utf8CutLength(text, N);
   if (n) std::memcpy(field.s, text.data(), n);
   field.len = static_cast<std::uint8_t>(n);
 }
@@ -27,7 +26,7 @@ void fitInto(ShortText<N>& field, std::string_view text) {
 template <std::size_t N>
 void clampLength(ShortText<N>& field) {
   if (field.len <= N) return;
-  field.len = static_cast<std::uint8_t>(FitLength(std::string_view(field.s, N), N));
+  field.len = static_cast<std::uint8_t>(dcal::utf8CutLength(std::string_view(field.s, N), N));
 }
 
 str12 attributeName() {

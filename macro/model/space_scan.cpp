@@ -16,7 +16,7 @@ void InitSpaceScan(mode_type& mode) {
 mode_type AllLayersSpaceScan() {
   mode_type mode{};
   InitSpaceScan(mode);
-  host().mode_lyr(&mode, 2);
+  host().mode_lyr(&mode, lyr_all);
   return mode;
 }
 

@@ -16,11 +16,11 @@ constexpr std::string_view kAlphabet =
     "!\"#$%&'()*+,-./:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`{|}0123456789 ";
 static_assert(kAlphabet.size() == 68);
 
-char AlphabetAt(int i) {
+char alphabetAt(int i) {
   return kAlphabet[static_cast<std::size_t>(((i % 68) + 68) % 68)];
 }
 
-bool IsThreeDigits(std::string_view s) {
+bool isThreeDigits(std::string_view s) {
   if (s.size() != 3) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -28,22 +28,22 @@ bool IsThreeDigits(std::string_view s) {
 }
 
 // Advances a three-digit counter with the host's text increment; past "999" it starts again.
-std::string AdvanceCounter(std::string_view counter) {
+std::string advanceCounter(std::string_view counter) {
   str255 text = dcal::make<str255>(counter);
   if (host().strinc) host().strinc(&text);
   std::string next = dcal::str(text);
-  if (!IsThreeDigits(next) || next == counter) {
-    int n = IsThreeDigits(counter) ? std::stoi(std::string(counter)) : 0;
+  if (!isThreeDigits(next) || next == counter) {
+    int n = isThreeDigits(counter) ? std::stoi(std::string(counter)) : 0;
     n = (n + 1) % 1000;
     next = std::string(1, char('0' + n / 100)) + char('0' + n / 10 % 10) + char('0' + n % 10);
   }
   return next;
 }
 
-bool TagInUse(const std::string& tag) {
+bool tagInUse(const std::string& tag) {
   mode_type mode{};
   host().mode_init(&mode);
-  host().mode_lyr(&mode, 2);
+  host().mode_lyr(&mode, lyr_all);
   const str12 name = dcal::make<str12>(tag);
   host().mode_atr(&mode, &name);
   return !dcal::isNil(host().ent_first(&mode));
@@ -86,12 +86,12 @@ std::string TagTimeChars(const TagTime& t) {
   if (t.millisecond >= 500) h += 24;
   if (t.millisecond >= 751 && h < 44) h += 24;
   std::string s;
-  s += AlphabetAt(t.millisecond % 68);
-  s += AlphabetAt(t.second % 60);
-  s += AlphabetAt(t.minute % 60);
-  s += AlphabetAt(h);
-  s += AlphabetAt(((y / 5) % 2) * 31 + t.day);
-  s += AlphabetAt(((y % 5) * 12 + t.month) % 68);
+  s += alphabetAt(t.millisecond % 68);
+  s += alphabetAt(t.second % 60);
+  s += alphabetAt(t.minute % 60);
+  s += alphabetAt(h);
+  s += alphabetAt(((y / 5) % 2) * 31 + t.day);
+  s += alphabetAt(((y % 5) * 12 + t.month) % 68);
   return s;
 }
 
@@ -106,8 +106,8 @@ std::string NextTagCounter() {
     return "000";
   }
   std::string counter = a.atrtype == atr_str ? dcal::str(a.v.str_val) : std::string();
-  if (!IsThreeDigits(counter)) counter = "000";
-  counter = AdvanceCounter(counter);
+  if (!isThreeDigits(counter)) counter = "000";
+  counter = advanceCounter(counter);
   a.atrtype = atr_str;
   std::memset(&a.v, 0, sizeof a.v);
   dcal::assign(a.v.str_val, counter);
@@ -119,17 +119,17 @@ std::string NewSpaceTag() {
   const double clock = host().host_clock ? host().host_clock() : 0.0;
   const std::string head = std::string(kTagPrefix) + TagTimeChars(TagTimeFromClock(clock));
   std::string counter = NextTagCounter();
-  for (int retries = 0; TagInUse(head + counter); ++retries) {
+  for (int retries = 0; tagInUse(head + counter); ++retries) {
     if (retries >= 1000) {
       // Seeded from the clock so that a repeated run makes the same tag.
       std::mt19937 gen(
           static_cast<std::uint32_t>(std::llround(std::fmod(clock, 1.0) * 86400000.0)));
       std::uniform_int_distribution<int> pick(0, 67);
       counter.clear();
-      for (int i = 0; i < 3; ++i) counter += AlphabetAt(pick(gen));
+      for (int i = 0; i < 3; ++i) counter += alphabetAt(pick(gen));
       break;
     }
-    counter = AdvanceCounter(counter);
+    counter = advanceCounter(counter);
   }
   return head + counter;
 }

@@ -12,18 +12,18 @@ namespace arvena::model {
 
 namespace {
 
-void Erase(entity& e, bool redraw) {
+void erase(entity& e, bool redraw) {
   if (redraw) host().ent_draw(&e, 0);
 }
-void Draw(entity& e, bool redraw) {
+void draw(entity& e, bool redraw) {
   if (redraw) host().ent_draw(&e, 1);
 }
 
-void Turn(entity& e, const Point& centre, double angle, bool redraw) {
-  Erase(e, redraw);
+void turnEntity(entity& e, const Point& centre, double angle, bool redraw) {
+  erase(e, redraw);
   host().ent_rotate(&e, &centre, angle);
   host().ent_update(&e);
-  Draw(e, redraw);
+  draw(e, redraw);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ bool TurnSpace(entity& space, const Point& centre, double angle, bool redraw,
   std::vector<entity> members;
   if (!FindSpaceEntities(space, tag, members)) members = {space};
 
-  Erase(space, redraw);
+  erase(space, redraw);
   host().ent_rotate(&space, &centre, angle);
   host().ent_update(&space);
   Point c{};
@@ -48,13 +48,13 @@ bool TurnSpace(entity& space, const Point& centre, double angle, bool redraw,
     rec.centroid_y = c.y;
     WriteSpaceAtr(space, rec);
   }
-  Draw(space, redraw);
+  draw(space, redraw);
   members[0] = space;
   if (members.size() == 1) return true;
 
   std::size_t first = 1;
   if (IsCompanionOutline(members[1], tag)) {
-    Turn(members[1], centre, angle, redraw);
+    turnEntity(members[1], centre, angle, redraw);
     first = 2;
   }
   if (first >= members.size() || !labels.midpoint) return true;
@@ -74,7 +74,7 @@ bool TurnSpace(entity& space, const Point& centre, double angle, bool redraw,
   for (std::size_t i = first; i < members.size(); ++i) {
     entity e{};
     if (!host().ent_get(&e, members[i].addr)) continue;
-    Erase(e, redraw);
+    erase(e, redraw);
     host().ent_move(&e, d.x, d.y, d.z);
     host().ent_update(&e);
     if (!geometry::EntityInPln(e, space)) allInside = false;
@@ -94,10 +94,10 @@ bool TurnSpace(entity& space, const Point& centre, double angle, bool redraw,
       }
     }
   }
-  for (entity& e : labelEnts) Draw(e, redraw);
+  for (entity& e : labelEnts) draw(e, redraw);
   if (redraw) {
-    Draw(space, redraw);
-    if (first == 2) Draw(members[1], redraw);
+    draw(space, redraw);
+    if (first == 2) draw(members[1], redraw);
   }
   return true;
 }

@@ -6,7 +6,6 @@
 #include "contract/short_string.hpp"
 #include "macro/host/case_fold.h"
 #include "macro/host/host_api.h"
-#include "macro/model/text_fit.h"
 
 namespace arvena::model {
 
@@ -25,12 +24,12 @@ std::string readShortText(std::span<const std::uint8_t> buf, std::size_t stored,
   const std::size_t present = stored > at ? stored - at : 0;
   const std::size_t len = std::min({static_cast<std::size_t>(buf[at]), max, present});
   const std::string_view raw(reinterpret_cast<const char*>(buf.data() + at + 1), len);
-  return FitText(raw, len);
+  return std::string(dcal::utf8Cut(raw, len));
 }
 
 void writeShortText(std::span<std::uint8_t> buf, std::size_t at, std::size_t max,
                     std::string_view text) {
-  const std::size_t n = FitLength(text, max);
+  const std::size_t n = dcal::utf8CutLength(text, max);
   buf[at] = static_cast<std::uint8_t>(n);
   if (n) std::memcpy(buf.data() + at + 1, text.data(), n);
 }
@@ -156,7 +155,7 @@ std::optional<UserFieldDef> DecodeUserFieldDef(std::string_view name,
   std::memcpy(buf.data() + 1, value.data() + 1, stored);
 
   UserFieldDef def;
-  def.tag = FitText(name.substr(kFieldDefPrefix.size()), kFieldTagMax);
+  def.tag = std::string(dcal::utf8Cut(name.substr(kFieldDefPrefix.size()), kFieldTagMax));
   if (def.tag.empty()) return std::nullopt;
   def.numeric = TypeFromLetter(static_cast<char>(buf[kLetterAt]));
   def.desc = readShortText(buf, stored, kDescAt, kFieldDescMax);
@@ -186,7 +185,7 @@ std::optional<UserFieldValue> FieldValueFromAttribute(std::string_view tag, cons
   out.numeric = *type;
   switch (*type) {
     case UserFieldType::str:
-      out.value.text = FitText(dcal::view(a.v.str_val), kFieldTextMax);
+      out.value.text = std::string(dcal::utf8Cut(dcal::view(a.v.str_val), kFieldTextMax));
       break;
     case UserFieldType::integer:
       out.value.integer = a.v.int_val;
@@ -210,7 +209,7 @@ void StoreFieldValue(attrib& a, const UserFieldValue& value) {
   std::memset(&a.v, 0, sizeof a.v);
   switch (value.numeric) {
     case UserFieldType::str: {
-      const std::size_t n = FitLength(value.value.text, kFieldTextMax);
+      const std::size_t n = dcal::utf8CutLength(value.value.text, kFieldTextMax);
       dcal::assign(a.v.str_val, std::string_view(value.value.text).substr(0, n));
       break;
     }
@@ -224,11 +223,11 @@ void StoreFieldValue(attrib& a, const UserFieldValue& value) {
 }
 
 str12 FieldDefName(std::string_view tag) {
-  return prefixedName(kFieldDefPrefix, tag.substr(0, FitLength(tag, kFieldTagMax)));
+  return prefixedName(kFieldDefPrefix, tag.substr(0, dcal::utf8CutLength(tag, kFieldTagMax)));
 }
 
 str12 SpaceValueName(std::string_view tag) {
-  return prefixedName(kSpaceValuePrefix, tag.substr(0, FitLength(tag, kFieldTagMax)));
+  return prefixedName(kSpaceValuePrefix, tag.substr(0, dcal::utf8CutLength(tag, kFieldTagMax)));
 }
 
 std::optional<UserFieldDef> ReadUserFieldDef(std::string_view tag) {

@@ -137,13 +137,4 @@ bool WriteSpaceFieldValue(entity& space, const UserFieldValue& value);
 // Removes a space's value; true when there was one.
 bool DeleteSpaceFieldValue(entity& space, std::string_view tag);
 
-// ---- The list held by MacroLocals ----
-
-// The definitions loaded at start-up, or null before loading and after the clean-up.
-UserFieldDefList* CurrentUserFields();
-
-// Frees the definitions held by MacroLocals and clears the reference; a second call finds
-// nothing to free.
-void ReleaseUserFields();
-
 }  // namespace arvena::model

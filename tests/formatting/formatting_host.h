@@ -12,6 +12,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "tests/support/host_fixture.h"
 #include "workbench/session/menu_state.h"
 

@@ -1,17 +1,19 @@
-#include "macro/host/entry_point.h"
+#include "macro/app/entry_point.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <regex>
+#include <stdexcept>
 
 #include "contract/short_string.hpp"
 #include "core_test_support.h"
-#include "macro/host/exit_cleanup.h"
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
-#include "macro/model/categories.h"
+#include "macro/interaction/exit_cleanup.h"
+#include "macro/model/catalogue_store.h"
 #include "macro/model/ini_file.h"
 #include "macro/model/settings.h"
 #include "macro/model/user_fields.h"
@@ -220,8 +222,8 @@ TEST_F(EntryPoint, CleanUpTwiceReleasesNothingTwice) {
   ASSERT_NE(call(host_action::FirstCall), 0);
   call(host_action::LastCall);
   EXPECT_EQ(block_.Categories, nullptr);
-  ExitCleanup();
-  ExitCleanup();
+  interaction::ExitCleanup();
+  interaction::ExitCleanup();
   call(host_action::LastCall);
   EXPECT_EQ(block_.Categories, nullptr);
   EXPECT_EQ(block_.UserFieldDefs, nullptr);
@@ -257,6 +259,49 @@ TEST_F(EntryPoint, UnknownActionEndsCleanly) {
   ASSERT_NE(call(host_action::FirstCall), 0);
   EXPECT_EQ(call(7), 0);
   EXPECT_EQ(block_.Categories, nullptr);
+}
+
+// A host function that throws (as a C++ host or a failing allocation inside one can) must not take
+// the host down: the exception is caught at the entry point, one box tells why, the clean-up runs
+// and the host is told to end the macro.
+TEST_F(EntryPoint, AnExceptionNeverLeavesTheEntryPoint) {
+  struct Case {
+    const char* name;
+    void (*raise)();
+    const char* reason;
+  };
+  static void (*raise)() = nullptr;
+  const Case cases[] = {
+      {"runtime error", [] { throw std::runtime_error("disk gone"); }, "disk gone"},
+      {"allocation", [] { throw std::bad_alloc(); }, "not enough memory"},
+      {"foreign", [] { throw 42; }, "an error of unknown kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dropSupportFiles();
+    boxes.shown.clear();
+    ASSERT_NE(call(host_action::FirstCall), 0);
+    ASSERT_NE(block_.Categories, nullptr);
+    setCurrentLayerAngle(1.5);
+    // Every menu step reads a setting from the drawing; that read is made to throw.
+    const auto saved = gHost.atr_sysfind;
+    raise = c.raise;
+    gHost.atr_sysfind = [](const str12*, attrib*) -> dcal_bool {
+      raise();
+      return 0;
+    };
+    std::int32_t want = -1;
+    EXPECT_NO_THROW(want = call(host_action::Input));
+    gHost.atr_sysfind = saved;
+    EXPECT_EQ(want, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+    // The clean-up ran: lists released, the layer angle restored, the run forgotten.
+    EXPECT_EQ(block_.Categories, nullptr);
+    EXPECT_EQ(block_.UserFieldDefs, nullptr);
+    EXPECT_EQ(currentLayerAngle(), block_.SavedLayerAngle);
+    EXPECT_EQ(processState().locals, nullptr);
+  }
 }
 
 TEST_F(EntryPoint, NullBlockIsAForeignCall) {

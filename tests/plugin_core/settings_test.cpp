@@ -8,7 +8,11 @@
 #include "core_test_support.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
+#include "macro/labels/label_size_rescale.h"
+#include "macro/model/form_position.h"
 #include "macro/model/ini_file.h"
+#include "macro/model/settings_files.h"
+#include "macro/model/space_flags.h"
 #include "tests/support/host_fixture.h"
 #include "workbench/geometry/plot_scales.h"
 
@@ -500,11 +504,11 @@ TEST_F(Settings, LabelSizesAreRescaledWhenTextScalingSwitches) {
   SaveRl("QvzrSl5Siz", 0.0);
   SaveRl("QvzrSl11Siz", 1.5);
 
-  RescaleLabelSizes();  // nothing switched
+  labels::RescaleLabelSizes();  // nothing switched
   EXPECT_EQ(GetSvdRl("QvzrSl3Siz", -1), 0.125);
 
   sv->txtscale = 1;
-  RescaleLabelSizes();
+  labels::RescaleLabelSizes();
   EXPECT_EQ(GetSvdRl("QvzrSl3Siz", -1), 6.0);
   EXPECT_EQ(GetSvdRl("QvzrSl5Siz", -1), 0.0);
   EXPECT_EQ(GetSvdRl("QvzrSl11Siz", -1), 72.0);
@@ -512,11 +516,11 @@ TEST_F(Settings, LabelSizesAreRescaledWhenTextScalingSwitches) {
   EXPECT_TRUE(GetSvdBln("QvzrTxtScale", false));
   EXPECT_EQ(ParseIniReal(*iniValue("QvzrSl3Siz")), 6.0);
 
-  RescaleLabelSizes();  // already matching
+  labels::RescaleLabelSizes();  // already matching
   EXPECT_EQ(GetSvdRl("QvzrSl3Siz", -1), 6.0);
 
   sv->txtscale = 0;
-  RescaleLabelSizes();
+  labels::RescaleLabelSizes();
   EXPECT_EQ(GetSvdRl("QvzrSl3Siz", -1), 0.125);
   EXPECT_FALSE(GetSvdBln("QvzrTxtScale", true));
 }

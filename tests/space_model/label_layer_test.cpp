@@ -9,6 +9,7 @@
 #include "macro/host/case_fold.h"
 #include "macro/model/label_layer_option.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "tests/space_model/space_model_fixture.h"
 
 namespace arvena::model {

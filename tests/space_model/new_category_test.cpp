@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "macro/model/catalogue_store.h"
 #include "macro/model/new_category_prompt.h"
 #include "tests/space_model/space_model_fixture.h"
 

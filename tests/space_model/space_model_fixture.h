@@ -14,6 +14,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/macro_locals.h"
 #include "macro/host/process_state.h"
+#include "macro/model/catalogue_store.h"
 #include "macro/model/categories.h"
 #include "macro/model/user_fields.h"
 #include "tests/support/host_fixture.h"

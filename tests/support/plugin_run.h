@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "macro/host/entry_point.h"
+#include "macro/app/entry_point.h"
 #include "macro/host/macro_locals.h"
 #include "macro/ui/message_presenter.h"
 #include "tests/support/host_fixture.h"

@@ -10,12 +10,12 @@
 namespace arvena::labels::tags {
 namespace {
 
-bool IsBlank(std::string_view s) {
+bool isBlank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // A room name as shown: trailing blanks and control characters removed.
-std::string_view TrimmedName(std::string_view s) {
+std::string_view trimmedName(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
@@ -92,7 +92,7 @@ class Expansion {
       case Tag::nbr:
         return dcal::str(rec_.Num);
       case Tag::name:
-        return std::string(TrimmedName(dcal::view(rec_.Name)));
+        return std::string(trimmedName(dcal::view(rec_.Name)));
       case Tag::hdim:
         return Dimension(hdim);
       case Tag::vdim:
@@ -146,7 +146,7 @@ class Expansion {
         return dcal::str(rec_.Category);
       case Tag::grp: {
         const std::string_view category = dcal::view(rec_.Category);
-        return std::string(IsBlank(category) ? in_.layer : category);
+        return std::string(isBlank(category) ? in_.layer : category);
       }
       case Tag::fllvl:
         return FormatDimension(ctx_, in_.target, in_.floorLevel).number;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<std::string_view, kLabelLineCount> kDefaultPatterns{
     "{nbr} {name}", "{hdim} x {vdim}", "{area} {aunit}", "", ""};
 
-bool ValidLine(int line) {
+bool validLine(int line) {
   return line >= 1 && line <= kLabelLineCount;
 }
 
@@ -27,12 +27,12 @@ std::string OlderLabelLinePatternName(int line) {
 }
 
 std::string DefaultLabelLinePattern(int line) {
-  if (!ValidLine(line)) return {};
+  if (!validLine(line)) return {};
   return std::string(kDefaultPatterns[static_cast<std::size_t>(line - 1)]);
 }
 
 std::string LabelLinePattern(int line) {
-  if (!ValidLine(line)) return {};
+  if (!validLine(line)) return {};
   std::string pattern = model::GetSvdStr(LabelLinePatternName(line), model::kNotStoredPattern);
   if (pattern == model::kNotStoredPattern)
     pattern = model::GetSvdStr(OlderLabelLinePatternName(line), DefaultLabelLinePattern(line));
@@ -40,7 +40,7 @@ std::string LabelLinePattern(int line) {
 }
 
 void SaveLabelLinePattern(int line, const std::string& pattern) {
-  if (!ValidLine(line)) return;
+  if (!validLine(line)) return;
   const std::string_view text = pattern;
   model::SaveStr(LabelLinePatternName(line),
                  text.substr(0, dcal::utf8CutLength(text, model::kSettingStringMax)));

@@ -15,18 +15,18 @@ namespace {
 constexpr int kMaxSymbolEntities = 1000;
 constexpr int kReportColumns = 10;
 
-void Note(std::string_view text, NameNumberUse& use) {
+void note(std::string_view text, NameNumberUse& use) {
   if (text.find("{name}") != std::string_view::npos) use.name = true;
   if (text.find("{nbr}") != std::string_view::npos) use.number = true;
 }
 
-bool Both(const NameNumberUse& use) {
+bool both(const NameNumberUse& use) {
   return use.name && use.number;
 }
 
 // The texts of the label symbol: its file path without the extension names the symbol, and its
 // entities lie on the symbol's own definition layer.
-void ScanSymbol(NameNumberUse& use) {
+void scanSymbol(NameNumberUse& use) {
   const std::string path = model::GetSvdStr("QvzrLbSymbol", "");
   if (path.size() <= 4) return;
   const DcalFunctions& h = host();
@@ -43,8 +43,8 @@ void ScanSymbol(NameNumberUse& use) {
        a = h.ent_next(a, &mode), ++seen) {
     entity e{};
     if (!h.ent_get(&e, a) || e.enttype != enttxt) continue;
-    Note(dcal::view(e.u.txt.str), use);
-    if (Both(use)) return;
+    note(dcal::view(e.u.txt.str), use);
+    if (both(use)) return;
   }
 }
 
@@ -53,13 +53,13 @@ void ScanSymbol(NameNumberUse& use) {
 NameNumberUse ScanNameNumberTags() {
   NameNumberUse use;
   if (locals().LabelFromSymbol) {
-    ScanSymbol(use);
+    scanSymbol(use);
   } else {
-    for (int n = 1; n <= kLabelLineCount && !Both(use); ++n)
-      Note(model::GetSvdStr(LabelLinePatternName(n), " "), use);
+    for (int n = 1; n <= kLabelLineCount && !both(use); ++n)
+      note(model::GetSvdStr(LabelLinePatternName(n), " "), use);
   }
-  for (int n = 1; n <= kReportColumns && !Both(use); ++n)
-    Note(model::GetSvdStr("QvzrRptHed" + std::to_string(n), " "), use);
+  for (int n = 1; n <= kReportColumns && !both(use); ++n)
+    note(model::GetSvdStr("QvzrRptHed" + std::to_string(n), " "), use);
   return use;
 }
 

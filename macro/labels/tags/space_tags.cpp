@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kNotAPolylineMessage = 126;
 
-std::string_view CutToCharacters(std::string_view text, int maxLength) {
+std::string_view cutToCharacters(std::string_view text, int maxLength) {
   const std::size_t max = static_cast<std::size_t>(std::clamp(maxLength, 0, 255));
   return text.substr(0, dcal::utf8CutLength(text, max));
 }
@@ -54,7 +54,7 @@ std::string ExpandTags(str255& pattern, int maxLength, const model::StandardAtr&
   in.target = target;
   SpaceFieldValues fields(locals().Ent, ctx, target);
   std::string text = ExpandPattern(dcal::view(pattern), in, ctx, userFields ? &fields : nullptr);
-  if (writeBack) dcal::assign(pattern, CutToCharacters(text, maxLength));
+  if (writeBack) dcal::assign(pattern, cutToCharacters(text, maxLength));
   return text;
 }
 

@@ -3,14 +3,14 @@
 namespace arvena::labels::tags {
 namespace {
 
-char AsciiUpper(char c) {
+char asciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
   return true;
 }
 
@@ -18,7 +18,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::optional<Tag> FindTag(std::string_view tag) {
   for (std::size_t i = 0; i < TagTable.size(); ++i)
-    if (SameIgnoringCase(TagTable[i].tag, tag)) return static_cast<Tag>(i);
+    if (sameIgnoringCase(TagTable[i].tag, tag)) return static_cast<Tag>(i);
   return std::nullopt;
 }
 

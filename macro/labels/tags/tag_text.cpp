@@ -6,7 +6,7 @@ namespace arvena::labels::tags {
 namespace {
 
 // Decodes one character at `at`; an invalid byte is taken as a character of its own (-1).
-std::size_t Decode(std::string_view text, std::size_t at, utf8proc_int32_t& cp) {
+std::size_t decode(std::string_view text, std::size_t at, utf8proc_int32_t& cp) {
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at);
   const utf8proc_ssize_t n =
       utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
@@ -24,7 +24,7 @@ std::string UpperCase(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     utf8proc_int32_t cp;
-    const std::size_t n = Decode(text, at, cp);
+    const std::size_t n = decode(text, at, cp);
     if (cp < 0) {
       out += text[at];
     } else {
@@ -45,7 +45,7 @@ TagMatch FindIgnoringCase(std::string_view text, std::string_view tag, std::size
     std::size_t i = 0;
     for (; i < tag.size() && at < text.size(); ++i) {
       utf8proc_int32_t cp;
-      const std::size_t n = Decode(text, at, cp);
+      const std::size_t n = decode(text, at, cp);
       const utf8proc_int32_t want =
           utf8proc_toupper(static_cast<utf8proc_int32_t>(static_cast<unsigned char>(tag[i])));
       if (cp < 0 || utf8proc_toupper(cp) != want) break;

@@ -19,7 +19,8 @@ inline constexpr std::int32_t SizeRequest = 3;
 }  // namespace host_action
 
 // The work of the exported Main: returns the want code of the input request issued by the menu
-// step, 0 when the macro is to end, or 1 for the size request.
-std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals);
+// step, 0 when the macro is to end, or 1 for the size request. Nothing is ever thrown to the host:
+// an exception from any step is shown in an error box, the clean-up runs and 0 ends the macro.
+std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals) noexcept;
 
 }  // namespace arvena

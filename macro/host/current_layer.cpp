@@ -1,16 +1,17 @@
-#include "macro/interaction/current_layer.h"
+#include "macro/host/current_layer.h"
 
 #include "macro/host/host_api.h"
 
-namespace arvena::interaction {
+namespace arvena {
 
 bool ReadCurrentLayer(layer& lyr) {
   lyr = layer{};
+  if (!host().getlyrcurr || !host().lyr_get) return false;
   return host().lyr_get(host().getlyrcurr(), &lyr) != 0;
 }
 
 void WriteLayer(layer& lyr) {
-  host().lyr_put(&lyr);
+  if (host().lyr_put) host().lyr_put(&lyr);
 }
 
 double CurrentLayerAngle() {
@@ -25,4 +26,4 @@ void SetCurrentLayerAngle(double ang) {
   WriteLayer(lyr);
 }
 
-}  // namespace arvena::interaction
+}  // namespace arvena

@@ -1,19 +1,24 @@
-#include "macro/host/startup.h"
+#include "macro/app/startup.h"
 
 #include <algorithm>
 #include <string>
 
 #include "contract/short_string.hpp"
+#include "macro/host/current_layer.h"
 #include "macro/host/host_api.h"
 #include "macro/host/host_paths.h"
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
 #include "macro/host/support_files.h"
+#include "macro/labels/label_size_rescale.h"
 #include "macro/labels/tags/name_number_tags.h"
 #include "macro/labels/unit_format_store.h"
+#include "macro/model/catalogue_store.h"
 #include "macro/model/categories.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
+#include "macro/model/space_flags.h"
 #include "macro/platform/version_info.h"
 
 namespace arvena {
@@ -26,12 +31,6 @@ using namespace model;
 savevar hostSaved() {
   const savevar* sv = host().PGSavevar ? host().PGSavevar() : nullptr;
   return sv ? *sv : savevar{};
-}
-
-double currentLayerAngle() {
-  if (!host().getlyrcurr || !host().lyr_get) return 0.0;
-  layer lyr{};
-  return host().lyr_get(host().getlyrcurr(), &lyr) ? lyr.ang : 0.0;
 }
 
 bool isBlank(std::string_view s) {
@@ -98,7 +97,7 @@ void LoadStartupSettings(MacroLocals& l) {
   l.CrtSurf = GetSvdBln("QvzrCrtSurf", true);
   l.CrtCent = GetSvdBln("QvzrCrtCent", false);
   l.RectAngle = 0.0;
-  l.SavedLayerAngle = currentLayerAngle();
+  l.SavedLayerAngle = CurrentLayerAngle();
   l.DetailsDlg = GetSvdBln("QvzrMsgDlg", false);
   l.EditSel = static_cast<std::int16_t>(GetSvdInt("QvzrEditSel", 0));
   l.RptLineColour = GetSvdInt("QvzrRptLnClr", kNotStoredColour);
@@ -124,7 +123,7 @@ void LoadStartupSettings(MacroLocals& l) {
   loadArrowSettings(l, sv);
   l.HostVersionClass = host_version_class::Unknown;
   processState().contourPanel.reset();
-  RescaleLabelSizes();
+  labels::RescaleLabelSizes();
   l.Opacity = asByte(GetSvdInt("QvzrOpacity", 100));
 }
 

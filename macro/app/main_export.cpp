@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "contract/dcal.h"
-#include "macro/host/entry_point.h"
+#include "macro/app/entry_point.h"
 #include "macro/host/host_binding.h"
 
 #ifdef _WIN32
@@ -15,8 +15,17 @@
 
 extern "C" ARVENA_EXPORT std::int32_t DCAL_CALL Main(std::int32_t hostState, std::int32_t action,
                                                      void* locals, void* reserved) {
-  static const bool bound = (arvena::BindHostFromMainModule(), true);
-  (void)bound;
   (void)reserved;
+  // A binding that throws (the module file could not be read into memory) leaves the table as it
+  // was and is tried again at the next call; the exception never reaches the host.
+  static bool bound = false;
+  if (!bound) {
+    try {
+      arvena::BindHostFromMainModule();
+      bound = true;
+    } catch (...) {
+      return 0;
+    }
+  }
   return arvena::MacroMain(hostState, action, static_cast<arvena::MacroLocals*>(locals));
 }

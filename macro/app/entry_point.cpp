@@ -1,11 +1,17 @@
-#include "macro/host/entry_point.h"
+#include "macro/app/entry_point.h"
 
-#include "macro/host/exit_cleanup.h"
+#include <exception>
+#include <new>
+#include <string>
+
+#include "macro/app/startup.h"
 #include "macro/host/host_api.h"
+#include "macro/host/message_box.h"
 #include "macro/host/process_state.h"
-#include "macro/host/startup.h"
 #include "macro/host/state_history.h"
+#include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_machine.h"
+#include "macro/platform/line_break.h"
 #include "macro/ui/space_select_dialog.h"
 
 namespace arvena {
@@ -39,7 +45,7 @@ std::int32_t firstCall(MacroLocals& l) {
   WriteVersionLine();
   if (!StartUp(l)) {
     PushState(l, 0);
-    ExitCleanup();
+    interaction::ExitCleanup();
   } else {
     PushState(l, kMainMenuState);
     // The start options come here, before the first menu: refreshing the labels of outdated
@@ -48,11 +54,9 @@ std::int32_t firstCall(MacroLocals& l) {
   return interaction::MenuStep();
 }
 
-}  // namespace
-
-std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals) {
+std::int32_t dispatch(std::int32_t hostState, std::int32_t action, MacroLocals* locals) {
   if (hostState != kHostState || locals == nullptr) {
-    ExitCleanup();
+    interaction::ExitCleanup();
     return endRun();
   }
   ProcessState& ps = processState();
@@ -66,7 +70,7 @@ std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals*
     case host_action::FirstCall:
       return continueOrEnd(firstCall(*locals));
     case host_action::LastCall: {
-      ExitCleanup();
+      interaction::ExitCleanup();
       const std::int32_t want = interaction::MenuStep();
       endRun();
       return want;
@@ -76,8 +80,45 @@ std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals*
       return continueOrEnd(interaction::MenuStep());
     default:
       // An action this plug-in does not know: end the run cleanly rather than guess.
-      ExitCleanup();
+      interaction::ExitCleanup();
       return endRun();
+  }
+}
+
+// Steps that must not throw themselves: each failure past the first is swallowed, as nothing more
+// can be done about it inside the host's call.
+template <typename Step>
+void attempt(Step step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// An exception that reached the entry point: the user is told why the macro stopped, the
+// clean-up runs, and the host is answered as after an error, so that it ends the macro instead
+// of dying with an exception that crossed its call.
+std::int32_t stopAfter(const std::string& reason) noexcept {
+  attempt([&] {
+    const std::string br = platform::kLineBreak;
+    ShowErrorBox("Arvena stopped after an unexpected error:" + br + br + reason);
+  });
+  attempt([] { interaction::ExitCleanup(); });
+  attempt([] { endRun(); });
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t MacroMain(std::int32_t hostState, std::int32_t action, MacroLocals* locals) noexcept {
+  try {
+    return dispatch(hostState, action, locals);
+  } catch (const std::bad_alloc&) {
+    return stopAfter("not enough memory");
+  } catch (const std::exception& e) {
+    return stopAfter(e.what());
+  } catch (...) {
+    return stopAfter("an error of unknown kind");
   }
 }
 

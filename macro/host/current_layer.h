@@ -4,7 +4,7 @@
 
 #include "contract/dcal.h"
 
-namespace arvena::interaction {
+namespace arvena {
 
 // Reads the current layer; false when the host has none.
 bool ReadCurrentLayer(layer& lyr);
@@ -15,4 +15,4 @@ void WriteLayer(layer& lyr);
 double CurrentLayerAngle();
 void SetCurrentLayerAngle(double ang);
 
-}  // namespace arvena::interaction
+}  // namespace arvena

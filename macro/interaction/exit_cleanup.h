@@ -3,8 +3,8 @@
 // it releases is released once.
 #pragma once
 
-namespace arvena {
+namespace arvena::interaction {
 
 void ExitCleanup();
 
-}  // namespace arvena
+}  // namespace arvena::interaction

@@ -1,0 +1,34 @@
+// The files behind the settings. The macro ini file (macro folder + plug-in name + ".ini") keeps
+// the last values used, so that a new drawing starts from them; the shared maker ini file
+// ("mervane/mervane.ini" in the host's support folder) keeps the folder the plug-in last ran from
+// and the positions of dialogs. Both keep their keys in a section of the plug-in's name; other
+// macros of the same maker share the maker ini, so its other sections are never touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "macro/model/ini_file.h"
+
+namespace arvena::model {
+
+// Locates both ini files, records the plug-in's folder in the maker ini and, when the plug-in has
+// moved to another folder and both folders hold a settings file, offers to take the old one over.
+bool InitSettings(std::string_view macroName);
+
+// Whether InitSettings has run in this run.
+bool SettingsInitialised();
+
+// The macro ini file and the maker ini file.
+std::string MacroIniPath();
+std::string MakerIniPath();
+
+// The section both files keep the plug-in's keys in: the plug-in's name.
+const std::string& SettingsSection();
+
+// Writes key = value into the plug-in's section of ini. A failure is shown once per file and run:
+// settings are written on every menu toggle, and one box tells the user that the file cannot be
+// written.
+void WriteSetting(IniFile ini, std::string_view key, std::string_view value);
+
+}  // namespace arvena::model
