@@ -54,15 +54,33 @@ std::string FormatIniReal(double value) {
 
 // ---- IniDocument ----
 
+namespace {
+
+// A value as one line: each line break (CR LF, LF or CR) becomes a space.
+std::string oneLine(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+    out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  }
+  return out;
+}
+
+}  // namespace
+
 struct IniDocument::Impl {
   Impl() {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
-    // Values that hold line breaks are written in the multi-line form instead of breaking the
-    // file into stray lines.
-    ini.SetMultiLine(true);
+    // One value is one line: a value that begins with "<<<" is that text, not the start of a
+    // block that swallows the lines after it.
+    ini.SetMultiLine(false);
   }
   CSimpleIniA ini;
+  platform::TextEncoding encoding = platform::TextEncoding::Utf8;
+  bool complete = true;
 };
 
 IniDocument::IniDocument() : impl_(std::make_unique<Impl>()) {}
@@ -73,6 +91,11 @@ IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
 bool IniDocument::parse(std::string_view bytes) {
   impl_ = std::make_unique<Impl>();
   const std::string text = platform::decodeText(bytes);
+  impl_->encoding = platform::detectEncoding(bytes);
+  // The parser stops at a NUL byte, and text that does not encode back to the same bytes lost
+  // something in decoding: either way a write would drop part of the file.
+  impl_->complete =
+      text.find('\0') == std::string::npos && platform::encodeText(text, impl_->encoding) == bytes;
   if (impl_->ini.LoadData(text.data(), text.size()) < 0) {
     impl_ = std::make_unique<Impl>();
     return false;
@@ -80,10 +103,18 @@ bool IniDocument::parse(std::string_view bytes) {
   return true;
 }
 
+bool IniDocument::complete() const {
+  return impl_->complete;
+}
+
 std::string IniDocument::serialise() const {
   std::string out;
   impl_->ini.Save(out, false);
   return out;
+}
+
+std::optional<std::string> IniDocument::fileBytes() const {
+  return platform::encodeText(serialise(), impl_->encoding);
 }
 
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
@@ -94,7 +125,7 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   impl_->ini.SetValue(std::string(section).c_str(), std::string(key).c_str(),
-                      std::string(value).c_str());
+                      oneLine(value).c_str());
 }
 
 bool IniDocument::remove(std::string_view section, std::string_view key) {
@@ -112,6 +143,27 @@ bool IniFile::load(IniDocument& doc, std::string* error) const {
   if (platform::readWholeFile(path_, bytes, error) != platform::ReadStatus::Ok) return false;
   doc.parse(bytes);
   return true;
+}
+
+bool IniFile::loadForWrite(IniDocument& doc, std::string* error) const {
+  if (!load(doc, error)) return false;
+  if (doc.complete()) return true;
+  if (error) *error = std::string(kUnreadableIniText);
+  return false;
+}
+
+bool IniFile::damaged() const {
+  IniDocument doc;
+  return load(doc, nullptr) && !doc.complete();
+}
+
+bool IniFile::store(const IniDocument& doc, std::string* error) {
+  const auto bytes = doc.fileBytes();
+  if (!bytes) {
+    if (error) *error = std::string(kUnencodableIniText);
+    return false;
+  }
+  return platform::writeFileAtomically(path_, *bytes, error);
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
@@ -146,13 +198,13 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
                     std::string* error) {
   IniDocument doc;
   if (platform::fileExists(path_)) {
-    if (!load(doc, error)) return false;
+    if (!loadForWrite(doc, error)) return false;
   } else {
     const auto folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty() && !platform::createFolder(folder.string(), error)) return false;
   }
   doc.set(section, key, value);
-  return platform::writeFileAtomically(path_, doc.serialise(), error);
+  return store(doc, error);
 }
 
 bool IniFile::writeInt(std::string_view section, std::string_view key, std::int32_t value,
@@ -173,9 +225,9 @@ bool IniFile::writeBool(std::string_view section, std::string_view key, bool val
 bool IniFile::remove(std::string_view section, std::string_view key, std::string* error) {
   if (!platform::fileExists(path_)) return true;
   IniDocument doc;
-  if (!load(doc, error)) return false;
+  if (!loadForWrite(doc, error)) return false;
   if (!doc.remove(section, key)) return true;
-  return platform::writeFileAtomically(path_, doc.serialise(), error);
+  return store(doc, error);
 }
 
 }  // namespace arvena::model

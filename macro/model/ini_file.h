@@ -2,7 +2,10 @@
 // Section and key names ignore letter case. A write keeps every other section, key and comment of
 // the file and replaces the file atomically, so that a failed write never leaves half a file.
 // Files are opened for each single read or write: another program that changes a file between
-// two calls is seen at the next one.
+// two calls is seen at the next one. A write keeps the file's encoding (UTF-8 with or without a
+// byte-order mark, UTF-16 with one, or the Windows Western code page). A file that cannot be read
+// completely (a NUL byte, UTF-16 without a byte-order mark, bytes no encoding accounts for) is
+// never written: other programs keep their settings in the same files.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,15 @@ bool IniTextIsTrue(std::string_view text);
 // Shortest decimal text that reads back as the same double.
 std::string FormatIniReal(double value);
 
+// Why a write was refused: the file cannot be read completely, or the new text has a character
+// the file's encoding cannot store.
+inline constexpr std::string_view kUnreadableIniText =
+    "The file cannot be read completely (it holds a NUL byte, or text in an encoding that is not "
+    "recognised). It is left unchanged.";
+inline constexpr std::string_view kUnencodableIniText =
+    "The value holds a character that the file's encoding cannot store. The file is left "
+    "unchanged.";
+
 // An ini file's contents in memory.
 class IniDocument {
  public:
@@ -33,9 +45,17 @@ class IniDocument {
   // Replaces the contents with the file text (any encoding the text decoder knows); false when
   // the text is not an ini file (the contents are then empty).
   bool parse(std::string_view bytes);
+  // False when the parsed text does not hold all of the file: it had a NUL byte, or decoding it
+  // lost bytes (UTF-16 without a byte-order mark reads as text with NUL bytes).
+  bool complete() const;
+  // The contents as UTF-8 text.
   std::string serialise() const;
+  // The contents in the encoding the parsed file had (UTF-8 for a new document); nothing when a
+  // character cannot be stored in it.
+  std::optional<std::string> fileBytes() const;
 
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
+  // Sets the key's value; line breaks in it become spaces, as an ini value is one line.
   void set(std::string_view section, std::string_view key, std::string_view value);
   // True when the key was there.
   bool remove(std::string_view section, std::string_view key);
@@ -51,6 +71,8 @@ class IniFile {
 
   const std::string& path() const { return path_; }
   bool exists() const;
+  // True when the file exists and cannot be read completely: writes to it are refused.
+  bool damaged() const;
 
   // The key's text, or nothing when the file, the section or the key is missing.
   std::optional<std::string> read(std::string_view section, std::string_view key) const;
@@ -76,6 +98,9 @@ class IniFile {
 
  private:
   bool load(IniDocument& doc, std::string* error) const;
+  // load, refusing a file that cannot be read completely.
+  bool loadForWrite(IniDocument& doc, std::string* error) const;
+  bool store(const IniDocument& doc, std::string* error);
   std::string path_;
 };
 

@@ -17,6 +17,8 @@ struct SettingsState {
   std::string macroName{kMacroName};
   bool initialised = false;
   std::set<std::string> failedFiles;  // ini files whose write failure has been shown this run
+  // Ini files found unreadable in part this run: they are not written again before the next run.
+  std::set<std::string> readOnlyFiles;
 };
 
 SettingsState& state() {
@@ -48,12 +50,25 @@ void offerMigration(const std::string& previous, const std::string& current) {
   if (!AskYesNo(question)) return;
   // The current file is copied aside rather than renamed, and the previous one copied over it in
   // one atomic step, so that a failed copy leaves the current settings where they were.
+  // The box names the file that could not be deleted, read or written.
   std::string error;
+  std::string failed;
+  const auto copy = [&](const std::string& from, const std::string& to) {
+    std::string bytes;
+    if (platform::readWholeFile(from, bytes, &error) != platform::ReadStatus::Ok) {
+      failed = from;
+      return false;
+    }
+    if (platform::writeFileAtomically(to, bytes, &error)) return true;
+    failed = to;
+    return false;
+  };
   const std::string keep = curIni + "-old";
-  if (!platform::deleteFile(keep, &error) || !platform::copyFile(curIni, keep, &error) ||
-      !platform::copyFile(oldIni, curIni, &error)) {
-    ShowErrorBox(error + kBr + oldIni);
-  }
+  if (!platform::deleteFile(keep, &error))
+    failed = keep;
+  else if (copy(curIni, keep))
+    copy(oldIni, curIni);
+  if (!failed.empty()) ShowErrorBox(error + kBr + failed);
 }
 
 }  // namespace
@@ -62,6 +77,7 @@ bool InitSettings(std::string_view macroName) {
   SettingsState& s = state();
   s.macroName = std::string(macroName);
   s.failedFiles.clear();
+  s.readOnlyFiles.clear();
   IniFile maker(MakerIniPath());
   const std::string current = HostPath(path_macro);
   std::string previous = maker.readString(s.macroName, "PathMCR", "");
@@ -89,8 +105,12 @@ const std::string& SettingsSection() {
 }
 
 void WriteSetting(IniFile ini, std::string_view key, std::string_view value) {
+  SettingsState& s = state();
+  if (s.readOnlyFiles.count(ini.path())) return;
   std::string error;
-  if (!ini.write(state().macroName, key, value, &error)) reportWriteFailure(ini.path(), error);
+  if (ini.write(s.macroName, key, value, &error)) return;
+  if (ini.damaged()) s.readOnlyFiles.insert(ini.path());
+  reportWriteFailure(ini.path(), error);
 }
 
 }  // namespace arvena::model

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core_test_support.h"
+#include "macro/platform/text_decoding.h"
 
 namespace arvena::model {
 namespace {
@@ -72,7 +73,8 @@ TEST(IniDocument, NamesIgnoreCaseAndValuesRoundTrip) {
   ASSERT_TRUE(back.parse(doc.serialise()));
   EXPECT_EQ(back.get("Arvena", "QvzrInptMode"), "4");
   EXPECT_EQ(back.get("Arvena", "Text"), "a = b ; c");
-  EXPECT_EQ(back.get("Arvena", "Lines"), "first\nsecond");
+  // An ini value is one line: line breaks are written as spaces.
+  EXPECT_EQ(back.get("Arvena", "Lines"), "first second");
   EXPECT_FALSE(back.get("Arvena", "Missing"));
   EXPECT_FALSE(back.get("Other", "Text"));
   EXPECT_TRUE(back.remove("Arvena", "text"));
@@ -90,6 +92,36 @@ TEST(IniDocument, OtherEncodingsAreRead) {
       doc.parse("[Arvena]\r\nName=Fl\xE4"
                 "che\r\n"));
   EXPECT_EQ(doc.get("Arvena", "Name"), "Fläche");
+}
+
+TEST(IniDocument, ValuesBeginningWithAngleBracketsAreLiteral) {
+  IniDocument doc;
+  ASSERT_TRUE(doc.parse("[S]\r\n2=<<<\r<<<"));
+  EXPECT_EQ(doc.get("S", "2"), "<<<");
+  ASSERT_TRUE(doc.parse("[S]\nA=<<<END\nB=2\nEND\n"));
+  EXPECT_EQ(doc.get("S", "A"), "<<<END");
+  EXPECT_EQ(doc.get("S", "B"), "2");
+  doc.set("S", "C", "<<<");
+  IniDocument back;
+  ASSERT_TRUE(back.parse(doc.serialise()));
+  EXPECT_EQ(back.get("S", "A"), "<<<END");
+  EXPECT_EQ(back.get("S", "B"), "2");
+  EXPECT_EQ(back.get("S", "C"), "<<<");
+}
+
+// Text of one- and two-byte UTF-8 characters in UTF-16 little endian, with or without the
+// byte-order mark.
+std::string utf16Le(std::string_view text, bool mark) {
+  std::string out = mark ? std::string("\xFF\xFE") : std::string();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    unsigned unit = c;
+    if ((c & 0xE0) == 0xC0 && i + 1 < text.size())
+      unit = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+  return out;
 }
 
 class IniFiles : public ::testing::Test {
@@ -152,6 +184,70 @@ TEST_F(IniFiles, FailedWriteLeavesTheFileAndSaysWhy) {
   EXPECT_FALSE(ini.write("Arvena", "A", "1", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "m.ini"));
+}
+
+TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWritten) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"NUL byte", std::string("[Arvena]\nA=1\n\0[Lumetta]\nX=1\n", 28)},
+      {"UTF-16 without mark", utf16Le("[Lumetta]\r\nX=1\r\n[Arvena]\r\nA=1\r\n", false)},
+      {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2)},
+      {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x"},
+      {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n"},
+      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=\xE4\n"}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const auto path = folder_ / "damaged.ini";
+    writeFile(path, bytes);
+    IniFile ini(path.string());
+    EXPECT_TRUE(ini.damaged());
+    std::string error;
+    EXPECT_FALSE(ini.write("Arvena", "A", "2", &error));
+    EXPECT_EQ(error, kUnreadableIniText);
+    EXPECT_FALSE(ini.remove("Arvena", "A", &error));
+    EXPECT_EQ(readFile(path), bytes);
+  }
+}
+
+TEST_F(IniFiles, WritesKeepTheEncodingOfTheFile) {
+  using platform::TextEncoding;
+  const auto path = folder_ / "enc.ini";
+  const std::pair<TextEncoding, std::string> cases[] = {
+      {TextEncoding::Utf16Le, utf16Le("[Lumetta]\nX=Gr\xC3\xB6\xC3\x9F"
+                                      "e\n[Arvena]\nA=1\n",
+                                      true)},
+      {TextEncoding::WindowsWestern,
+       "[Lumetta]\nX=Gr\xF6\xDF"
+       "e\n[Arvena]\nA=1\n"},
+      {TextEncoding::Utf8WithMark,
+       "\xEF\xBB\xBF[Lumetta]\nX=Gr\xC3\xB6\xC3\x9F"
+       "e\n[Arvena]\nA=1\n"}};
+  for (const auto& [encoding, bytes] : cases) {
+    SCOPED_TRACE(bytes);
+    writeFile(path, bytes);
+    IniFile ini(path.string());
+    EXPECT_FALSE(ini.damaged());
+    ASSERT_TRUE(ini.write("Arvena", "A", "2"));
+    EXPECT_EQ(platform::detectEncoding(readFile(path)), encoding);
+    EXPECT_FALSE(ini.damaged());
+    EXPECT_EQ(ini.read("Lumetta", "X"), "Größe");
+    EXPECT_EQ(ini.read("Arvena", "A"), "2");
+  }
+  // A character the code page has no byte for is refused rather than stored as something else.
+  writeFile(path, "[Lumetta]\nX=\xF6\n");
+  IniFile ini(path.string());
+  std::string error;
+  EXPECT_FALSE(ini.write("Arvena", "A", "\xE2\x88\x9A", &error));  // a square root sign
+  EXPECT_EQ(error, kUnencodableIniText);
+  EXPECT_EQ(readFile(path), "[Lumetta]\nX=\xF6\n");
+}
+
+TEST_F(IniFiles, AngleBracketValueSurvivesAWrite) {
+  const auto path = folder_ / "m.ini";
+  writeFile(path, "[S]\r\n2=<<<\r<<<");
+  IniFile ini(path.string());
+  ASSERT_TRUE(ini.write("S", "3", "x"));
+  EXPECT_EQ(ini.read("S", "2"), "<<<");
+  EXPECT_EQ(ini.read("S", "3"), "x");
 }
 
 }  // namespace

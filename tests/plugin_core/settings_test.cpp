@@ -265,6 +265,27 @@ TEST_F(Settings, UnwritableIniIsReportedOnce) {
   EXPECT_NE(boxes.shown[0].text.find(MacroIniPath()), std::string::npos);
 }
 
+TEST_F(Settings, IniThatCannotBeReadCompletelyIsLeftAloneForTheRun) {
+  // Another macro's section lies behind a NUL byte.
+  const std::string damaged("[Arvena]\nQvzrA=1\n\0[Lumetta]\nX=1\n", 32);
+  writeFile(MakerIniPath(), damaged);
+  SaveFormPos("fmX", {1, 2, 3, 4});
+  SaveFormPos("fmX", {5, 6, 7, 8});
+  EXPECT_EQ(readFile(MakerIniPath()), damaged);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, MessageBoxKind::Error);
+  EXPECT_NE(boxes.shown[0].text.find(MakerIniPath()), std::string::npos);
+  EXPECT_NE(boxes.shown[0].text.find(kUnreadableIniText), std::string::npos);
+  // Repaired during the run, the file is still not written before the next run.
+  writeFile(MakerIniPath(), "[Arvena]\n");
+  SaveFormPos("fmX", {5, 6, 7, 8});
+  EXPECT_EQ(readFile(MakerIniPath()), "[Arvena]\n");
+  InitSettings("Arvena");
+  SaveFormPos("fmX", {5, 6, 7, 8});
+  EXPECT_EQ(IniFile(MakerIniPath()).read("Arvena", "fmX-left"), "5");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(Settings, FormPositionsOnlyWithAMakerIni) {
   fs::remove(MakerIniPath());
   const FormPosition current{10, 200, 20, 100};
@@ -354,6 +375,9 @@ TEST_F(Migration, FailureIsShownAndLeavesTheCurrentSettings) {
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[1].kind, MessageBoxKind::Error);
   EXPECT_NE(boxes.shown[1].text.find("Is a directory"), std::string::npos);
+  // The box names the file that failed: the current folder's kept file, not the previous one.
+  EXPECT_NE(boxes.shown[1].text.find(dir("macros") + "Arvena.ini-old"), std::string::npos);
+  EXPECT_EQ(boxes.shown[1].text.find(previous_), std::string::npos);
   EXPECT_EQ(GetSvdInt("QvzrInptMode", 0), 3);
 }
 
