@@ -81,10 +81,12 @@ std::string MessageText(int n, const TextArgs& args) {
 std::string MessageBoxText(int n, const TextArgs& args) {
   const std::string* line = lineAt(processState().messageLines, n);
   if (!line) return std::string(kMissingEntry);
-  std::string text = EntryText(*line);
-  for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at)) {
-    text.replace(at, 1, kBr);
-    at += kBr.size();
+  std::string text;
+  for (char c : EntryText(*line)) {
+    if (c == '|')
+      text += kBr;
+    else
+      text.push_back(c);
   }
   return ReplacePlaceholders(std::move(text), args);
 }

@@ -10,34 +10,31 @@ std::string EntryText(std::string_view line) {
 }
 
 std::string ReplacePlaceholders(std::string text, const TextArgs& args) {
-  std::size_t next = 0;  // next argument
-  std::size_t from = 0;  // search position: text before it is finished
-  for (;;) {
-    std::size_t at = text.find('$', from);
-    if (at == std::string::npos) break;
-    text.erase(at, 1);
-    bool hashed = false;
-    if (at > from && text[at - 1] == '#') {
-      text.erase(at - 1, 1);
-      --at;
-      hashed = true;
+  if (text.find('$') == std::string::npos) return text;
+  // One pass over the entry: literal text is copied, each placeholder appends its argument.
+  std::string out;
+  out.reserve(text.size());
+  std::size_t next = 0;     // next argument
+  std::size_t segment = 0;  // start of the entry text after the previous placeholder
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$') {
+      out.push_back(text[i]);
+      continue;
     }
-    const std::string arg = next < args.size() ? args[next] : std::string(kMissingArgument);
+    // "#" right before the "$" (not one taken over from an argument) makes it a "#$".
+    const bool hashed = i > segment && text[i - 1] == '#';
+    if (hashed) out.pop_back();
+    const std::string_view arg =
+        next < args.size() ? std::string_view(args[next]) : kMissingArgument;
     ++next;
-    if (at >= text.size()) {
-      text += arg;
-    } else {
-      // An empty "#$" argument takes the separator before it away with it (typically a space),
-      // so that no double blank is left in the middle of the text.
-      if (hashed && arg.empty() && at > 0) {
-        text.erase(at - 1, 1);
-        --at;
-      }
-      text.insert(at, arg);
-    }
-    from = at + arg.size();
+    // An empty "#$" argument takes the separator before it away with it (typically a space),
+    // so that no double blank is left in the middle of the text.
+    const bool atEnd = i + 1 == text.size();
+    if (hashed && arg.empty() && !atEnd && !out.empty()) out.pop_back();
+    out += arg;
+    segment = i + 1;
   }
-  return text;
+  return out;
 }
 
 std::string_view FirstChars(std::string_view text, std::size_t n) {

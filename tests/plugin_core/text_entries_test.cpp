@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderCase{"DollarInArgumentNotExpanded", "$ and $", {"$5", "x"}, "$5 and x"},
         PlaceholderCase{"HashInArgumentNotPartOfNext", "$$", {"#", ""}, "#"},
         PlaceholderCase{"HashAloneStays", "no # here", {"x"}, "no # here"},
+        PlaceholderCase{"HashBetweenPlaceholdersMarksTheSecond", "$#$ x", {"ab", "c"}, "abc x"},
+        PlaceholderCase{"EmptyHashTakesLastCharacterOfArgument", "$#$ x", {"ab", ""}, "a x"},
+        PlaceholderCase{"DoubleHashEmptyTakesTheFirstHash", "##$ x", {""}, " x"},
+        PlaceholderCase{"DoubleHashEmptyAtEnd", "a ##$", {""}, "a #"},
+        PlaceholderCase{"AdjacentPlaceholders", "$$$", {"1", "", "3"}, "13"},
+        PlaceholderCase{"OnlyAPlaceholder", "$", {}, "???"},
         PlaceholderCase{"Empty", "", {"x"}, ""}),
     [](const auto& p) { return p.param.name; });
 
