@@ -2,6 +2,7 @@
 
 #include "macro/host/case_fold.h"
 #include "macro/platform/file_io.h"
+#include "macro/platform/text_decoding.h"
 
 namespace arvena {
 
@@ -9,14 +10,11 @@ bool ProposedNames::load(const std::string& path) {
   names_.clear();
   std::string bytes;
   if (platform::readWholeFile(path, bytes, nullptr) != platform::ReadStatus::Ok) return false;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  // Decoded as the message files are: a file saved by an older editor is in the Windows Western
+  // code page or in UTF-16.
+  for (std::string& line : platform::splitLines(platform::decodeText(bytes))) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     if (!line.empty()) names_.push_back(std::move(line));
-    pos = end + 1;
   }
   return true;
 }

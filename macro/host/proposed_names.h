@@ -12,8 +12,9 @@ namespace arvena {
 
 class ProposedNames {
  public:
-  // Replaces the list with the file's lines (blank lines skipped). A missing or unreadable file
-  // leaves the list empty; returns whether the file was read.
+  // Replaces the list with the file's lines (blank lines skipped), decoded as the message files
+  // are (macro/platform/text_decoding.h). A missing or unreadable file leaves the list empty;
+  // returns whether the file was read.
   bool load(const std::string& path);
 
   // Writes the list, one name per line, replacing the file atomically; false when it cannot.

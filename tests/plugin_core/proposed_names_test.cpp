@@ -30,6 +30,28 @@ TEST_F(Names, MissingFileLeavesTheListEmpty) {
   EXPECT_TRUE(names.names().empty());
 }
 
+TEST_F(Names, FilesOfOlderEditorsAreDecoded) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"Windows Western",
+       "B\xFCro\r\nK\xFC"
+       "che\r\n"},
+      {"UTF-16 with mark", std::string("\xFF\xFE"
+                                       "B\0\xFC\0r\0o\0\r\0\n\0K\0\xFC\0"
+                                       "c\0h\0e\0",
+                                       24)},
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF"
+       "B\xC3\xBCro\nK\xC3\xBC"
+       "che"}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    writeFile(path_, bytes);
+    ProposedNames names;
+    ASSERT_TRUE(names.load(path_));
+    EXPECT_EQ(names.names(), (std::vector<std::string>{"Büro", "Küche"}));
+  }
+}
+
 TEST_F(Names, LoadFindMoveAndSave) {
   writeFile(path_, "Office\r\n\r\nKitchen  \nStorage");
   ProposedNames names;
