@@ -1,6 +1,5 @@
 #include "macro/app/startup.h"
 
-#include <algorithm>
 #include <string>
 
 #include "contract/short_string.hpp"
@@ -37,11 +36,6 @@ bool isBlank(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// Settings kept in a byte; stored values outside its range are clamped rather than wrapped.
-std::uint8_t asByte(std::int32_t v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
-
 // Arrow settings with the names of older versions as defaults.
 void loadArrowSettings(MacroLocals& l, const savevar& sv) {
   ArrowSettings& a = l.Arrow;
@@ -62,7 +56,7 @@ void loadArrowSettings(MacroLocals& l, const savevar& sv) {
 
 void loadLabelLayer(MacroLocals& l) {
   LabelLayerSettings& s = l.LabelLayer;
-  s.kind = asByte(GetSvdInt("QvzrLblLyrSp", 0));
+  s.kind = GetSvdByte("QvzrLblLyrSp", 0);
   dcal::assign(s.name, GetSvdStr("QvzrLblLyr", ""));
   dcal::assign(s.index, GetSvdStr("QvzrLblLyrIx", ""));
   // A choice that names no layer falls back to the space's own layer.
@@ -87,7 +81,7 @@ void LoadStartupSettings(MacroLocals& l) {
   l.NumInc = GetSvdInt("zrQvNumInc", 1);
   l.NameInc = GetSvdInt("zrQvNameInc", 1);
   l.AutoPlace = GetSvdBln("QvzrAutoPlac", true);
-  l.ShowPlin = asByte(GetSvdInt("QvzrShowPlin", 1));
+  l.ShowPlin = GetSvdByte("QvzrShowPlin", 1);
   l.ContourThick = GetSvdRl("QvzrWllThick", sv.wallwidth);
   l.MaxOpening = GetSvdRl("QvzrMaxOpeng", 10000.0);
   l.PlnFill = GetSvdBln("QvzrPlnFill", false);
@@ -109,12 +103,12 @@ void LoadStartupSettings(MacroLocals& l) {
     l.FillColours[i] = GetSvdInt("QvzrFilClr" + std::to_string(i + 1), 0);
   LoadSpaceFlags(l);
   labels::LoadUnitFormats();
-  l.CopySel = asByte(GetSvdInt("QvzrCpySel", sv.copysel));
+  l.CopySel = GetSvdByte("QvzrCpySel", sv.copysel);
   LoadCategories();
   labels::tags::UpdateNameNumberUse();
   dcal::assign(l.NamesFile, HostPath(path_macro) + "arvena.names");
   processState().proposedNames.load(dcal::str(l.NamesFile));
-  l.Knockout.type = asByte(GetSvdInt("QvzrKOtype", 0));
+  l.Knockout.type = GetSvdByte("QvzrKOtype", 0);
   l.Knockout.colour = GetSvdInt("QvzrKOClr", sv.color);
   l.Knockout.enlargeX = GetSvdRl("QvzrKOEnlrgX", 1.0);
   l.Knockout.enlargeY = GetSvdRl("QvzrKOEnlrgY", 1.0);
@@ -124,7 +118,7 @@ void LoadStartupSettings(MacroLocals& l) {
   l.HostVersionClass = host_version_class::Unknown;
   processState().contourPanel.reset();
   labels::RescaleLabelSizes();
-  l.Opacity = asByte(GetSvdInt("QvzrOpacity", 100));
+  l.Opacity = GetSvdByte("QvzrOpacity", 100);
 }
 
 bool StartUp(MacroLocals& l) {

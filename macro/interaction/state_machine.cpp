@@ -21,7 +21,7 @@ std::int32_t MenuStep() {
     ExitCleanup();
     return 0;
   }
-  l.ShowPlin = static_cast<std::uint8_t>(model::GetSvdInt("QvzrShowPlin", 1));
+  l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
   return e->menu(l);
 }
 

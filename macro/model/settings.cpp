@@ -107,6 +107,10 @@ std::int32_t GetSvdInt(std::string_view name, std::int32_t def) {
   return macroIni().readInt(SettingsSection(), name, def);
 }
 
+std::uint8_t GetSvdByte(std::string_view name, std::int32_t def) {
+  return static_cast<std::uint8_t>(std::clamp(GetSvdInt(name, def), 0, 255));
+}
+
 void SaveRl(std::string_view name, double value, bool alsoIni) {
   if (!nameFits(name)) return;
   storeSystemAttribute(name, atr_rl, [&](attrib& a) { a.v.rl_val = value; });

@@ -32,6 +32,9 @@ inline constexpr std::int32_t kNotStoredNumber = 999;
 
 void SaveInt(std::string_view name, std::int32_t value, bool alsoIni = true);
 std::int32_t GetSvdInt(std::string_view name, std::int32_t def);
+// An integer setting kept in a byte: a stored value outside 0..255 is clamped to that range, not
+// wrapped, so that an opacity of 256 reads as fully opaque and not as 0.
+std::uint8_t GetSvdByte(std::string_view name, std::int32_t def);
 
 void SaveRl(std::string_view name, double value, bool alsoIni = true);
 double GetSvdRl(std::string_view name, double def);

@@ -6,6 +6,7 @@
 
 #include "macro/host/state_history.h"
 #include "macro/interaction/state_machine.h"
+#include "macro/model/settings.h"
 #include "tests/support/plugin_run.h"
 #include "workbench/api/host_api.h"
 
@@ -32,6 +33,18 @@ TEST_F(HostKeys, FunctionKeysAreNotHostKeys) {
   for (std::int32_t k : {DCAL_KEY_F1, DCAL_KEY_F1 + 9, DCAL_KEY_S1, DCAL_KEY_S1 + 9}) {
     EXPECT_FALSE(GlobalKey(block(), k)) << k;
     EXPECT_EQ(block().State, 1) << k;
+  }
+}
+
+// The outline display setting is read again at every menu with the start-up's byte rule: a value
+// outside 0..255 is clamped, not wrapped.
+TEST_F(HostKeys, MenuStepClampsTheOutlineDisplaySetting) {
+  start();
+  const std::pair<std::int32_t, std::uint8_t> cases[] = {{300, 255}, {-3, 0}, {2, 2}, {256, 255}};
+  for (const auto& [stored, expected] : cases) {
+    model::SaveInt("QvzrShowPlin", stored);
+    MenuStep();
+    EXPECT_EQ(block().ShowPlin, expected) << stored;
   }
 }
 
