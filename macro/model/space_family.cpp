@@ -1,6 +1,7 @@
 #include "macro/model/space_family.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "contract/short_string.hpp"
@@ -12,11 +13,11 @@ namespace arvena::model {
 
 namespace {
 
-double Distance(const Point& a, const Point& b) {
+double distance(const Point& a, const Point& b) {
   return host().distance(&a, &b);
 }
 
-Point Centroid(const entity& pln) {
+Point centroid(const entity& pln) {
   Point c{};
   Point second{};
   double area = 0;
@@ -25,27 +26,44 @@ Point Centroid(const entity& pln) {
 }
 
 // The slots of one family search: slot 0 the companion, 1..N the labels, N + 1 the further
-// member. Each slot remembers the distance of its occupant from the space's centroid.
+// member. Each slot remembers the distance of its occupant from the space's centroid. Only the
+// slots that are filled are kept: N comes from the drawing and may be damaged, so nothing is sized
+// from it.
+struct Slot {
+  entity ent{};
+  double dist = 0.0;
+  bool locked = false;  // filled by an earlier pass: later passes leave it alone
+};
+
 struct Slots {
-  std::vector<std::optional<entity>> ent;
-  std::vector<double> dist;
-  std::vector<bool> locked;  // filled by an earlier pass: later passes leave it alone
+  std::int64_t labels;                  // N: slots 0..N are the companion and the labels
+  std::map<std::int64_t, Slot> filled;  // filled slots by number; N + 1 is the further member
 
-  explicit Slots(int n) : ent(n + 2), dist(n + 2, 0.0), locked(n + 2, false) {}
+  explicit Slots(std::int32_t n) : labels(n) {}
 
-  bool LabelSlotEmpty() const {
-    for (std::size_t i = 0; i + 1 < ent.size(); ++i)
-      if (!ent[i]) return true;
-    return false;
+  std::int64_t furtherSlot() const { return labels + 1; }
+  bool labelSlotEmpty() const {
+    const auto labelSlots =
+        static_cast<std::int64_t>(filled.size()) - (filled.count(furtherSlot()) ? 1 : 0);
+    return labelSlots < labels + 1;
   }
-  void Lock() {
-    for (std::size_t i = 0; i < ent.size(); ++i) locked[i] = ent[i].has_value();
+  void lock() {
+    for (auto& entry : filled) entry.second.locked = true;
+  }
+  // The entity for a slot when it is nearer than the slot's occupant (or the slot is empty).
+  void offer(std::int64_t number, const entity& e, double d) {
+    const auto found = filled.find(number);
+    if (found == filled.end()) {
+      filled.emplace(number, Slot{e, d, false});
+    } else if (!found->second.locked && d < found->second.dist) {
+      found->second.ent = e;
+      found->second.dist = d;
+    }
   }
 };
 
 // One pass: every entity the scan returns that carries the tag goes to its slot.
-void Pass(mode_type& mode, entity& space, std::string_view tag, int n, const Point& c,
-          Slots& slots) {
+void pass(mode_type& mode, entity& space, std::string_view tag, const Point& c, Slots& slots) {
   const str12 name = dcal::make<str12>(tag);
   host().mode_atr(&mode, &name);
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
@@ -54,22 +72,18 @@ void Pass(mode_type& mode, entity& space, std::string_view tag, int n, const Poi
     if (!host().ent_get(&e, a)) continue;
     attrib at{};
     if (!FindTagAttribute(e, tag, at)) continue;
-    int slot = -1;
-    if (at.atrtype == atr_int && at.v.int_val >= 0 && at.v.int_val <= n)
+    std::int64_t slot = -1;
+    if (at.atrtype == atr_int && at.v.int_val >= 0 && at.v.int_val <= slots.labels)
       slot = at.v.int_val;
     else if (at.atrtype == atr_str)
-      slot = n + 1;
-    if (slot < 0 || slots.locked[slot]) continue;
-    const double d = Distance(EntityCentre(e), c);
-    if (!slots.ent[slot] || d < slots.dist[slot]) {
-      slots.ent[slot] = e;
-      slots.dist[slot] = d;
-    }
+      slot = slots.furtherSlot();
+    if (slot < 0) continue;
+    slots.offer(slot, e, distance(EntityCentre(e), c));
   }
 }
 
 // The companion among the entities of one scan, nearest the centroid.
-bool CompanionIn(mode_type& mode, entity& space, std::string_view tag, const Point& c,
+bool companionIn(mode_type& mode, entity& space, std::string_view tag, const Point& c,
                  entity& found) {
   const str12 name = dcal::make<str12>(tag);
   host().mode_atr(&mode, &name);
@@ -81,7 +95,7 @@ bool CompanionIn(mode_type& mode, entity& space, std::string_view tag, const Poi
     if (!host().ent_get(&e, a)) continue;
     attrib at{};
     if (!FindTagAttribute(e, tag, at) || at.atrtype != atr_int || at.v.int_val != 0) continue;
-    const double d = Distance(EntityCentre(e), c);
+    const double d = distance(EntityCentre(e), c);
     if (!have || d < best) {
       found = e;
       best = d;
@@ -106,7 +120,7 @@ bool IsCompanionOutline(entity& e, std::string_view tag) {
 }
 
 Point EntityCentre(entity& e) {
-  if (e.enttype == entpln) return Centroid(e);
+  if (e.enttype == entpln) return centroid(e);
   Point lo{};
   Point hi{};
   host().ent_extent(&e, &lo, &hi);
@@ -125,28 +139,26 @@ bool FindSpaceEntities(entity& space, std::string& tag, std::vector<entity>& mem
   attrib own{};
   if (!FindTagAttribute(space, tag, own) || own.atrtype != atr_int || own.v.int_val < 0)
     return true;
-  const int n = own.v.int_val;
-  Slots slots(n);
-  const Point c = Centroid(space);
+  Slots slots(own.v.int_val);
+  const Point c = centroid(space);
 
   mode_type mode{};
   host().mode_init(&mode);
   host().mode_group(&mode, &space);
-  Pass(mode, space, tag, n, c, slots);
-  if (slots.LabelSlotEmpty()) {
-    slots.Lock();
+  pass(mode, space, tag, c, slots);
+  if (slots.labelSlotEmpty()) {
+    slots.lock();
     host().mode_init(&mode);
     host().mode_1lyr(&mode, space.lyr);
-    Pass(mode, space, tag, n, c, slots);
-    if (slots.LabelSlotEmpty()) {
-      slots.Lock();
+    pass(mode, space, tag, c, slots);
+    if (slots.labelSlotEmpty()) {
+      slots.lock();
       host().mode_init(&mode);
       host().mode_lyr(&mode, lyr_all);
-      Pass(mode, space, tag, n, c, slots);
+      pass(mode, space, tag, c, slots);
     }
   }
-  for (auto& e : slots.ent)
-    if (e) members.push_back(*e);
+  for (const auto& entry : slots.filled) members.push_back(entry.second.ent);
   return true;
 }
 
@@ -154,14 +166,14 @@ bool FindCompanion(entity& space, entity& companion) {
   StandardAtr rec{};
   if (!ReadSpaceAtr(space, rec)) return false;
   const std::string tag = dcal::str(rec.tag);
-  const Point c = Centroid(space);
+  const Point c = centroid(space);
   mode_type mode{};
   host().mode_init(&mode);
   host().mode_group(&mode, &space);
-  if (CompanionIn(mode, space, tag, c, companion)) return true;
+  if (companionIn(mode, space, tag, c, companion)) return true;
   host().mode_init(&mode);
   host().mode_1lyr(&mode, space.lyr);
-  return CompanionIn(mode, space, tag, c, companion);
+  return companionIn(mode, space, tag, c, companion);
 }
 
 bool RefreshCompanion(entity& space) {

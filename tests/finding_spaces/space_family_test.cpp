@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "macro/model/number_in_use.h"
 #include "tests/finding_spaces/family_fixture.h"
 
@@ -51,6 +53,29 @@ TEST_F(Family, MembersInSlotOrder) {
   EXPECT_EQ(tag, kTag);
   EXPECT_TRUE(SameList(Addrs(list), {s.addr, comp.addr, l1.addr, l2.addr, further.addr}));
   (void)stray;
+}
+
+// The label count is read from the drawing: a damaged one must not size anything. Every count
+// finds the members that are there, each in its slot order.
+TEST_F(Family, DamagedLabelCountFindsTheMembersThatAreThere) {
+  const std::int32_t counts[] = {std::numeric_limits<std::int32_t>::max(), 1 << 30, -1,
+                                 std::numeric_limits<std::int32_t>::min()};
+  for (const std::int32_t count : counts) {
+    SCOPED_TRACE(count);
+    fresh();
+    entity s = space(rect(0, 0, 4000, 3000), "101", kTag, count);
+    entity l1 = text({1000, 1500}, "101", kTag, 1);
+    entity l2 = text({1000, 1000}, "Office", kTag, 2);
+    entity comp = polyline(rect(-100, -100, 4100, 3100));
+    tagAttribute(comp, kTag, atr_int, 0);
+    std::string tag;
+    std::vector<entity> list;
+    ASSERT_TRUE(FindSpaceEntities(s, tag, list));
+    if (count < 0)  // a negative count is no family
+      EXPECT_TRUE(SameList(Addrs(list), {s.addr}));
+    else
+      EXPECT_TRUE(SameList(Addrs(list), {s.addr, comp.addr, l1.addr, l2.addr}));
+  }
 }
 
 TEST_F(Family, NotASpaceOrNoOwnTagAttribute) {
