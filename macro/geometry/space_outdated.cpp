@@ -30,7 +30,9 @@ bool SpaceOutdated(entity& polyline, const model::StandardAtr& rec) {
 
   host().stopgroup();
   ScratchLayer scratch;
-  if (!scratch.ok()) return false;
+  // Without a scratch layer width and depth cannot be measured: the space counts as outdated, so
+  // that its figures are recomputed rather than trusted unchecked.
+  if (!scratch.ok()) return true;
   const Point centre{rec.centroid_x, rec.centroid_y, 0};
   const RoomSize size = MeasureRoomSize(polyline, rec, centre, MainDirection(polyline));
   return !(std::abs(size.vdim - rec.vdim) < kDimensionTolerance &&

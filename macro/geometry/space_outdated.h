@@ -13,6 +13,8 @@ namespace arvena::geometry {
 // exactly, or when its width and depth measured as MeasureSpace measures them differ from hdim and
 // vdim by 1e-5 or more. A space whose ceiling comes from the model keeps no height (Height1 is 0):
 // its height is checked through the volume and wall area, which MeasureSpace derives from it.
+// When the host cannot make the scratch layer the width and depth are measured on, the space is
+// outdated: an unchecked space is never reported current.
 bool SpaceOutdated(entity& polyline, const model::StandardAtr& rec);
 
 // The same with the polyline's own record; an entity without a space record is not outdated.

@@ -1,5 +1,6 @@
 #include "macro/model/copy_family.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,14 +24,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool WriteAddress(std::FILE* f, lgl_addr a) {
+bool writeAddress(std::FILE* f, lgl_addr a) {
   const std::int32_t rec[2] = {a.page, a.ofs};
   return std::fwrite(rec, sizeof rec, 1, f) == 1;
 }
 
 // Gives a copied member the new tag: a space record's tag field and the attribute named by the
 // old tag.
-void Retag(entity& copy, const std::string& oldTag, const std::string& newTag) {
+void retag(entity& copy, const std::string& oldTag, const std::string& newTag) {
   StandardAtr rec{};
   if (ReadSpaceAtr(copy, rec)) {
     dcal::assign(rec.tag, newTag);
@@ -41,6 +42,14 @@ void Retag(entity& copy, const std::string& oldTag, const std::string& newTag) {
     a.name = dcal::make<str12>(newTag);
     host().atr_update(&a);
   }
+}
+
+// Deletes the copies of a family copy that could not be completed and clears what it highlighted
+// and what set 10 held.
+void discardCopies(std::vector<entity>& copies) {
+  for (entity& copy : copies) host().ent_del(&copy);
+  host().unhilite_all(true, true, true);
+  host().ssClear(kFamilySet);
 }
 
 }  // namespace
@@ -77,19 +86,26 @@ bool CopySpaceFamily(entity& space, FamilyCopy mode, bool highlight, bool show, 
     // written leaves the drawing as it was.
     bool written = true;
     for (std::size_t i = start; i < members.size() && written; ++i)
-      written = WriteAddress(file.get(), members[i].addr);
+      written = writeAddress(file.get(), members[i].addr);
     if (!written || std::fflush(file.get()) != 0) {
       ShowErrorBox(path + ": " + std::strerror(errno));
       return false;
     }
     const std::string newTag = NewSpaceTag();
+    std::vector<entity> copies;
     for (std::size_t i = start; i < members.size(); ++i) {
       if (highlight) host().hi_lite(true, &members[i], true, true);
       entity copy{};
-      if (!host().ent_copy(&members[i], &copy, mode == FamilyCopy::CurrentLayer, true)) continue;
-      Retag(copy, tag, newTag);
-      members[i] = copy;
+      if (!host().ent_copy(&members[i], &copy, mode == FamilyCopy::CurrentLayer, true)) {
+        // A family copied in part would be dragged with an original in the copy's place: the
+        // copies made so far are taken away again and nothing is put into the set.
+        discardCopies(copies);
+        return false;
+      }
+      retag(copy, tag, newTag);
+      copies.push_back(copy);
     }
+    std::copy(copies.begin(), copies.end(), members.begin() + static_cast<std::ptrdiff_t>(start));
     tag = newTag;
   }
 

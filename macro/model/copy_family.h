@@ -26,8 +26,10 @@ std::string TemporaryAddressFile();
 // members are highlighted, which also joins them to the set; otherwise they are added to the set
 // and drawn temporarily when show is on. Afterwards space holds the space (the copy when copying)
 // and companion the companion outline (nil address when there is none). False when space has no
-// record, when labelsOnly finds no labels, or when the address file cannot be written (the
-// system's error text is shown and nothing is copied).
+// record, when labelsOnly finds no labels, when the address file cannot be written (the system's
+// error text is shown and nothing is copied), or when the host fails to copy a member (the copies
+// already made are deleted, and set 10 is left empty so that no original is dragged in a copy's
+// place).
 bool CopySpaceFamily(entity& space, FamilyCopy mode, bool highlight, bool show, entity& companion,
                      bool labelsOnly);
 

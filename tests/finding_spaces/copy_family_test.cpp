@@ -132,6 +132,38 @@ TEST_F(CopyFamily, UnwritableAddressFileAbandonsTheCopy) {
   EXPECT_TRUE(SameAddr(arg.addr, s.addr));
 }
 
+// The host's copy fails at the given member; the members before it are copied.
+DcalFunctions gUnfailing{};
+int gCopiesBeforeFailure = 0;
+dcal_bool FailingCopy(entity* src, entity* dst, dcal_bool tocurrlyr, dcal_bool withatrs) {
+  if (gCopiesBeforeFailure-- <= 0) return 0;
+  return gUnfailing.ent_copy(src, dst, tocurrlyr, withatrs);
+}
+
+TEST_F(CopyFamily, HostCopyFailingPartWayLeavesNoOriginalInTheSet) {
+  // The space itself, the companion, a label, the last label.
+  for (int failAt = 0; failAt < 4; ++failAt) {
+    SCOPED_TRACE(failAt);
+    fresh();
+    build();
+    gUnfailing = gHost;
+    gHost.ent_copy = &FailingCopy;
+    gCopiesBeforeFailure = failAt;
+    entity arg = s;
+    entity companion{};
+    EXPECT_FALSE(CopySpaceFamily(arg, FamilyCopy::SameLayer, true, true, companion, false));
+    gHost = gUnfailing;
+    EXPECT_TRUE(inSet(model::kFamilySet).empty());
+    // The copies made before the failure are gone; the family is as it was.
+    EXPECT_EQ(count(entpln), 2);
+    EXPECT_EQ(count(enttxt), 2);
+    std::string tag;
+    std::vector<entity> family;
+    ASSERT_TRUE(model::FindSpaceEntities(s, tag, family));
+    EXPECT_EQ(family.size(), 4u);
+  }
+}
+
 class Visibility : public FamilyTest {
  protected:
   static std::vector<bool> hidden(const entity& e) {

@@ -155,5 +155,13 @@ TEST_F(SpaceOutdatedTest, DimensionCheckLeavesNoCopies) {
   EXPECT_EQ(EntityCount(), entities);
 }
 
+// A space whose width and depth cannot be checked is not reported current.
+TEST_F(SpaceOutdatedTest, NoScratchLayerMeansOutdated) {
+  entity space = MeasuredSpace(Rectangle(0, 0, 4000, 3000), kSurface);
+  ASSERT_FALSE(SpaceOutdated(space));
+  gHost.lyr_init = []() -> lgl_addr { return lgl_addr{}; };
+  EXPECT_TRUE(SpaceOutdated(space));
+}
+
 }  // namespace
 }  // namespace arvena::testing
