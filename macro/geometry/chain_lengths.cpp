@@ -16,7 +16,7 @@ namespace {
 constexpr double kAngleTolerance = 1e-7;
 
 // Reads the vertex after v; false at the end of the chain.
-bool NextVertex(pvrec& v, lgl_addr first, lgl_addr last) {
+bool nextVertex(pvrec& v, lgl_addr first, lgl_addr last) {
   if (v.last || dcal::sameAddr(v.addr, last) || dcal::isNil(v.next)) return false;
   const lgl_addr next = v.next;
   return host().polyvert_get(&v, next, first) != 0;
@@ -35,7 +35,7 @@ OutlineLengths OutlineAndVoidPerims(lgl_addr first, lgl_addr last) {
   bool inVoid = false;
   Point voidFirst{};
   lgl_addr voidStart{};
-  while (NextVertex(v, first, last)) {
+  while (nextVertex(v, first, last)) {
     if (SamePoint(v.pnt, s)) {
       // A vertex back at the start point leads to a void, unless it closes the whole chain.
       inVoid = !v.last;
@@ -71,7 +71,7 @@ double OuterLoopArea(lgl_addr first, lgl_addr last) {
   };
   copy(v);
   bool closed = false;
-  while (NextVertex(v, first, last)) {
+  while (nextVertex(v, first, last)) {
     if (SamePoint(v.pnt, s) && !dcal::sameAddr(v.prev, first)) {
       closed = true;
       break;

@@ -19,30 +19,30 @@ constexpr double kAngleTolerance = 1e-5;    // two directions are the same
 constexpr double kOnLineTolerance = 0.001;  // a point lies on a line
 constexpr int kMessageNoOutline = 119;
 
-bool Meet(const Point& a, const Point& b) {
+bool meet(const Point& a, const Point& b) {
   return std::abs(a.x - b.x) < kMeetTolerance && std::abs(a.y - b.y) < kMeetTolerance;
 }
 
 // A direction reduced into [0, π]: lines have no preferred end when compared for parallelism.
-double Undirected(double a) {
+double undirected(double a) {
   a = std::fmod(a, std::numbers::pi);
   if (a < 0) a += std::numbers::pi;
   return a;
 }
 
-bool SameDirection(double a, double b) {
+bool sameDirection(double a, double b) {
   double d = std::abs(a - b);
   d = std::min(d, 2 * std::numbers::pi - d);
   return d < kAngleTolerance;
 }
 
-bool Parallel(double a, double b) {
-  const double d = std::abs(Undirected(a) - Undirected(b));
+bool parallel(double a, double b) {
+  const double d = std::abs(undirected(a) - undirected(b));
   return d < kAngleTolerance || std::abs(d - std::numbers::pi) < kAngleTolerance;
 }
 
-bool Perpendicular(double a, double b) {
-  return std::abs(std::abs(Undirected(a) - Undirected(b)) - std::numbers::pi / 2) < kAngleTolerance;
+bool perpendicular(double a, double b) {
+  return std::abs(std::abs(undirected(a) - undirected(b)) - std::numbers::pi / 2) < kAngleTolerance;
 }
 
 // One straight run of the trace, from its start to its end as the trace walks it.
@@ -62,40 +62,40 @@ class Search {
   // Every visited line loses its mark and the pick radius is what it was, whatever happened.
   ~Search() {
     for (entity& e : visited_) host().ent_setunused(&e, false);
-    SetPickRadius(savedRadius_);
+    setPickRadius(savedRadius_);
   }
 
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
 
-  bool Run() {
+  bool run() {
     entity first{};
-    if (!FirstLine(first)) return false;
-    StartOutline(first);
-    Trace();
-    return Finish();
+    if (!firstLine(first)) return false;
+    startOutline(first);
+    trace();
+    return finish();
   }
 
  private:
   // ---- host helpers ----
 
-  void SetPickRadius(int pixels) {
+  void setPickRadius(int pixels) {
     if (savevar* sv = host().PGSavevar()) sv->pickradius = pixels;
   }
 
-  void Mark(entity& e) {
+  void mark(entity& e) {
     host().ent_setunused(&e, true);
     visited_.push_back(e);
   }
 
   // The unmarked line of the first line's layer nearest q within the pick radius.
-  bool NearestUnmarked(const Point& q, entity& line) {
+  bool nearestUnmarked(const Point& q, entity& line) {
     return host().ent_near(&line, q.x, q.y, &mode_, true) != 0;
   }
 
-  double Angle(const Point& a, const Point& b) { return host().angle(&a, &b); }
+  double angle(const Point& a, const Point& b) { return host().angle(&a, &b); }
 
-  void AppendVertex(const Point& at) {
+  void appendVertex(const Point& at) {
     pvrec v{};
     host().polyvert_init(&v);
     v.pnt = at;
@@ -105,7 +105,7 @@ class Search {
 
   // ---- steps ----
 
-  bool FirstLine(entity& first) {
+  bool firstLine(entity& first) {
     host().mode_init1(&mode_);
     host().mode_enttype(&mode_, entlin);
     if (!host().ent_near(&first, p_.x, p_.y, &mode_, false)) return false;
@@ -114,29 +114,29 @@ class Search {
     return true;
   }
 
-  void StartOutline(entity& first) {
+  void startOutline(entity& first) {
     host().ent_init(&outline_, entpln);
     outline_.u.pln.closed = 1;
     first_ = {first.u.lin.pt1, first.u.lin.pt2};
-    AppendVertex(first_.c1);
+    appendVertex(first_.c1);
     start_ = first_.c1;
-    Mark(first);
+    mark(first);
   }
 
-  void Trace() {
+  void trace() {
     Segment current = first_;
     for (;;) {
-      AppendVertex(current.c2);
-      const double a = Angle(current.c1, current.c2);
-      std::optional<Segment> next = ConnectedLine(current, a);
-      if (!next) next = BridgeOpening(current, a);
+      appendVertex(current.c2);
+      const double a = angle(current.c1, current.c2);
+      std::optional<Segment> next = connectedLine(current, a);
+      if (!next) next = bridgeOpening(current, a);
       if (!next) {
         if (reversed_) return;
-        TurnBack();
+        turnBack();
         current = {first_.c2, first_.c1};
         continue;
       }
-      if (Meet(next->c2, start_)) {
+      if (meet(next->c2, start_)) {
         closed_ = true;
         return;
       }
@@ -145,19 +145,19 @@ class Search {
   }
 
   // The next line joined end to end with the current one, stepping over wall end faces.
-  std::optional<Segment> ConnectedLine(const Segment& c, double a) {
-    SetPickRadius(1);
+  std::optional<Segment> connectedLine(const Segment& c, double a) {
+    setPickRadius(1);
     entity line{};
-    while (NearestUnmarked(c.c2, line)) {
-      Mark(line);
+    while (nearestUnmarked(c.c2, line)) {
+      mark(line);
       Segment l{line.u.lin.pt1, line.u.lin.pt2};
-      if (!Meet(l.c1, c.c2)) {
-        if (!Meet(l.c2, c.c2)) continue;
+      if (!meet(l.c1, c.c2)) {
+        if (!meet(l.c2, c.c2)) continue;
         std::swap(l.c1, l.c2);
       }
       if (host().distance(&l.c1, &l.c2) >= wallThick_ + kMeetTolerance) return l;
-      if (Meet(l.c2, start_)) return l;
-      if (Perpendicular(Angle(l.c1, l.c2), a) && IsWallEndFace(l, a)) continue;
+      if (meet(l.c2, start_)) return l;
+      if (perpendicular(angle(l.c1, l.c2), a) && isWallEndFace(l, a)) continue;
       return l;
     }
     return std::nullopt;
@@ -166,26 +166,26 @@ class Search {
   // A short line across the trace is a wall's end face when the line at its far end runs back
   // towards it in the trace's direction: that line is the wall's other face, and following the end
   // face would lead the trace into the wall.
-  bool IsWallEndFace(const Segment& l, double a) {
+  bool isWallEndFace(const Segment& l, double a) {
     entity other{};
-    if (!NearestUnmarked(l.c2, other)) return false;
+    if (!nearestUnmarked(l.c2, other)) return false;
     const Point& o1 = other.u.lin.pt1;
     const Point& o2 = other.u.lin.pt2;
     double towards = 0;
-    if (Meet(o2, l.c2))
-      towards = Angle(o1, o2);
-    else if (Meet(o1, l.c2))
-      towards = Angle(o2, o1);
+    if (meet(o2, l.c2))
+      towards = angle(o1, o2);
+    else if (meet(o1, l.c2))
+      towards = angle(o2, o1);
     else
       return false;
-    return SameDirection(towards, a);
+    return sameDirection(towards, a);
   }
 
   // Looks ahead along the current direction for the line on the far side of an opening.
-  std::optional<Segment> BridgeOpening(const Segment& c, double a) {
+  std::optional<Segment> bridgeOpening(const Segment& c, double a) {
     const double pixel = host().pixsize();
     const int radius = pixel > 0 ? static_cast<int>(std::lround(wallThick_ / pixel)) / 2 + 1 : 1;
-    SetPickRadius(radius);
+    setPickRadius(radius);
     const double step = wallThick_ / 2;
     const bool startOnLine = host().dis_from_line(&c.c1, &c.c2, &start_) < kOnLineTolerance;
     std::optional<Segment> found;
@@ -200,10 +200,10 @@ class Search {
         break;
       }
       entity line{};
-      while (NearestUnmarked(q, line)) {
-        Mark(line);
+      while (nearestUnmarked(q, line)) {
+        mark(line);
         Segment l{line.u.lin.pt1, line.u.lin.pt2};
-        if (!Parallel(Angle(l.c1, l.c2), a)) continue;
+        if (!parallel(angle(l.c1, l.c2), a)) continue;
         if (host().distance(&l.c2, &c.c2) < host().distance(&l.c1, &c.c2)) std::swap(l.c1, l.c2);
         found = l;
         break;
@@ -213,13 +213,13 @@ class Search {
     }
     if (!found && startOnLine && host().between(&c.c1, &c.c2, &start_) == -2)
       found = Segment{c.c2, start_};
-    SetPickRadius(1);
+    setPickRadius(1);
     return found;
   }
 
   // Dead end: the outline is reversed so that the trace can go on from the first line's start;
   // the start vertex is removed because walking the first line backwards adds it again.
-  void TurnBack() {
+  void turnBack() {
     reversed_ = true;
     ReverseOutline(outline_, false);
     lgl_addr last = outline_.u.pln.lastvert;
@@ -229,7 +229,7 @@ class Search {
     if (host().polyvert_get(&v, outline_.u.pln.frstvert, outline_.u.pln.frstvert)) start_ = v.pnt;
   }
 
-  bool Finish() {
+  bool finish() {
     if (vertices_ > 2 && host().ent_add(&outline_)) return true;
     // Nothing is added: the vertices made for the trace go too.
     while (!dcal::isNil(outline_.u.pln.frstvert))
@@ -258,7 +258,7 @@ class Search {
 
 bool ContourSearch(const Point& p, entity& outline, double maxOpening, double wallThick) {
   Search search(p, outline, maxOpening, wallThick);
-  return search.Run();
+  return search.run();
 }
 
 }  // namespace arvena::geometry

@@ -12,7 +12,7 @@ namespace arvena::geometry {
 
 namespace {
 
-bool ExtentInPln(const entity& e, const entity& outline) {
+bool extentInPln(const entity& e, const entity& outline) {
   entity copy = e;
   Point low{}, high{};
   host().ent_extent(&copy, &low, &high);
@@ -21,7 +21,7 @@ bool ExtentInPln(const entity& e, const entity& outline) {
   return PointsInPln(outline, corners, 4);
 }
 
-bool PolygonInPln(const ent_polygon& ply, const entity& outline, bool withOffset) {
+bool polygonInPln(const ent_polygon& ply, const entity& outline, bool withOffset) {
   const int n = std::clamp<int>(ply.npnt, 0, DCAL_MAX_POLY);
   if (!PointsInPln(outline, ply.pnt, n)) return false;
   if (!withOffset) return true;
@@ -50,11 +50,11 @@ bool EntityInPln(const entity& e, const entity& outline) {
       return PointsInPln(outline, ends, 2);
     }
     case entply:
-      return PolygonInPln(e.u.ply, outline, false);
+      return polygonInPln(e.u.ply, outline, false);
     case entslb:
-      return PolygonInPln(e.u.ply, outline, true);
+      return polygonInPln(e.u.ply, outline, true);
     default:
-      return ExtentInPln(e, outline);
+      return extentInPln(e, outline);
   }
 }
 

@@ -18,12 +18,12 @@ namespace {
 constexpr double kOnLineTolerance = 1e-4;
 
 // Moves p to q in plan; p keeps its own height.
-void SetPlan(Point& p, const Point& q) {
+void setPlan(Point& p, const Point& q) {
   p.x = q.x;
   p.y = q.y;
 }
 
-Point Polar(const Point& from, double r, double ang) {
+Point polar(const Point& from, double r, double ang) {
   Point step{};
   host().cylind_cart(r, ang, 0, &step);
   Point out{};
@@ -31,24 +31,24 @@ Point Polar(const Point& from, double r, double ang) {
   return out;
 }
 
-bool IsArc(const LineTyp& s) {
+bool isArc(const LineTyp& s) {
   return s.shape == 1;
 }
 
 // An arc's start and end as they stand after its radius and angles changed.
-Point ArcStart(const LineTyp& s) {
-  Point p = Polar(s.cntr, s.rad, s.bang);
+Point arcStart(const LineTyp& s) {
+  Point p = polar(s.cntr, s.rad, s.bang);
   p.z = s.pt1.z;
   return p;
 }
-Point ArcEnd(const LineTyp& s) {
-  Point p = Polar(s.cntr, s.rad, s.eang);
+Point arcEnd(const LineTyp& s) {
+  Point p = polar(s.cntr, s.rad, s.eang);
   p.z = s.pt2.z;
   return p;
 }
 
 // Of two intersection points, the one nearer to p; on a tie the first.
-Point Nearer(const Point& p, const Point& first, const Point& second) {
+Point nearer(const Point& p, const Point& first, const Point& second) {
   return host().distance(&second, &p) < host().distance(&first, &p) ? second : first;
 }
 
@@ -128,7 +128,7 @@ class OutlineOffset {
   // its chord, moved like a straight side.
   void offsetSides() {
     for (LineTyp& s : sides_) {
-      if (IsArc(s)) {
+      if (isArc(s)) {
         double change = left_ ? distance_ : -distance_;
         if (s.ccw) change = -change;
         const double r = s.rad + change;
@@ -147,15 +147,15 @@ class OutlineOffset {
       const std::size_t j = (i + 1) % sides_.size();
       LineTyp& a = sides_[i];
       LineTyp& b = sides_[j];
-      if (!IsArc(a) && !IsArc(b)) {
+      if (!isArc(a) && !isArc(b)) {
         if (!joinLines(a, b)) return false;
         continue;
       }
       if (joinWithArc(a, b)) continue;
       // The neighbours no longer meet: bridge the gap with a straight side.
       LineTyp bridge;
-      bridge.pt1 = IsArc(a) ? ArcEnd(a) : a.pt2;
-      bridge.pt2 = IsArc(b) ? ArcStart(b) : b.pt1;
+      bridge.pt1 = isArc(a) ? arcEnd(a) : a.pt2;
+      bridge.pt2 = isArc(b) ? arcStart(b) : b.pt1;
       if (SamePoint(bridge.pt1, bridge.pt2)) continue;
       if (j == 0) {
         sides_.push_back(bridge);
@@ -170,37 +170,37 @@ class OutlineOffset {
   static bool joinLines(LineTyp& a, LineTyp& b) {
     // Sides that continue one line (a vertex in the middle of a wall) stay as they are.
     if (host().dis_from_line(&a.pt1, &a.pt2, &b.pt1) < kOnLineTolerance) {
-      SetPlan(a.pt2, b.pt1);
+      setPlan(a.pt2, b.pt1);
       return true;
     }
     Point ip{};
     if (!host().intr_linlin(&a.pt1, &a.pt2, &b.pt1, &b.pt2, &ip, 0)) return false;
-    SetPlan(a.pt2, ip);
-    SetPlan(b.pt1, ip);
+    setPlan(a.pt2, ip);
+    setPlan(b.pt1, ip);
     return true;
   }
 
   static bool joinWithArc(LineTyp& a, LineTyp& b) {
     Point p1{}, p2{};
-    if (!IsArc(a)) {
+    if (!isArc(a)) {
       const int n = host().intr_lincrc(&a.pt1, &a.pt2, &b.cntr, b.rad, &p1, &p2);
       if (n < 1) return false;
-      const Point p = n >= 2 ? Nearer(a.pt2, p1, p2) : p1;
-      SetPlan(a.pt2, p);
+      const Point p = n >= 2 ? nearer(a.pt2, p1, p2) : p1;
+      setPlan(a.pt2, p);
       b.bang = host().angle(&b.cntr, &p);
       return true;
     }
-    if (!IsArc(b)) {
+    if (!isArc(b)) {
       const int n = host().intr_lincrc(&b.pt1, &b.pt2, &a.cntr, a.rad, &p1, &p2);
       if (n < 1) return false;
-      const Point p = n >= 2 ? Nearer(b.pt1, p1, p2) : p1;
-      SetPlan(b.pt1, p);
+      const Point p = n >= 2 ? nearer(b.pt1, p1, p2) : p1;
+      setPlan(b.pt1, p);
       a.eang = host().angle(&a.cntr, &p);
       return true;
     }
     const int n = host().intr_crccrc(&a.cntr, a.rad, &b.cntr, b.rad, &p1, &p2);
     if (n < 1) return false;
-    const Point p = n >= 2 ? Nearer(ArcEnd(a), p1, p2) : p1;
+    const Point p = n >= 2 ? nearer(arcEnd(a), p1, p2) : p1;
     a.eang = host().angle(&a.cntr, &p);
     b.bang = host().angle(&b.cntr, &p);
     return true;
@@ -211,14 +211,14 @@ class OutlineOffset {
     std::vector<pvrec> out;
     out.reserve(sides_.size());
     for (const LineTyp& s : sides_) {
-      if (IsArc(s)) {
+      if (isArc(s)) {
         const double bulge = host().arc_to_bulge(&s.cntr, s.rad, s.bang, s.eang, s.ccw ? 1 : 0);
         if (bulge != 0) {
-          out.push_back(MakeVertex(ArcStart(s), 1, bulge, s.hidden));
+          out.push_back(MakeVertex(arcStart(s), 1, bulge, s.hidden));
           continue;
         }
       }
-      out.push_back(MakeVertex(IsArc(s) ? ArcStart(s) : s.pt1, 0, 0, s.hidden));
+      out.push_back(MakeVertex(isArc(s) ? arcStart(s) : s.pt1, 0, 0, s.hidden));
     }
     return out;
   }

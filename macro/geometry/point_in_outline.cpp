@@ -20,14 +20,14 @@ struct Extent {
   Point high{};
 };
 
-Extent OutlineExtent(const entity& polyline) {
+Extent outlineExtent(const entity& polyline) {
   Extent e;
   entity copy = polyline;
   host().ent_extent(&copy, &e.low, &e.high);
   return e;
 }
 
-bool OutsideExtent(const Point& p, const Extent& e) {
+bool outsideExtent(const Point& p, const Extent& e) {
   return p.x < e.low.x || p.x > e.high.x || p.y < e.low.y || p.y > e.high.y;
 }
 
@@ -40,7 +40,7 @@ struct RayCount {
   bool onArc = false;
 };
 
-RayCount CountCrossings(const Point& p, const Point& r, const std::vector<LinCurv>& sides) {
+RayCount countCrossings(const Point& p, const Point& r, const std::vector<LinCurv>& sides) {
   RayCount c;
   for (const LinCurv& s : sides) {
     Point i1{}, i2{};
@@ -95,8 +95,8 @@ std::vector<LinCurv> ChainSides(const entity& polyline) {
 
 std::int32_t PointInPln(const Point& p, const entity& polyline) {
   if (!IsPolyline(polyline)) return kNotPolyline;
-  const Extent e = OutlineExtent(polyline);
-  if (OutsideExtent(p, e)) return kOutside;
+  const Extent e = outlineExtent(polyline);
+  if (outsideExtent(p, e)) return kOutside;
   const std::vector<LinCurv> sides = ChainSides(polyline);
 
   // The ray starts to the left of the outline at mid height. Each time it passes through a vertex
@@ -105,7 +105,7 @@ std::int32_t PointInPln(const Point& p, const entity& polyline) {
   Point r{e.low.x - 1, (e.low.y + e.high.y) / 2, 0};
   RayCount count;
   for (int k = 1; k <= kRayAttempts; ++k) {
-    count = CountCrossings(p, r, sides);
+    count = countCrossings(p, r, sides);
     if (count.onArc) return kOnArc;
     if (count.clean || k == kRayAttempts) break;
     r.y = k == 11 ? e.high.y : r.y + k;
@@ -116,8 +116,8 @@ std::int32_t PointInPln(const Point& p, const entity& polyline) {
 
 bool LineInPln(const Point& a, const Point& b, const entity& polyline) {
   if (!IsPolyline(polyline)) return false;
-  const Extent e = OutlineExtent(polyline);
-  if (OutsideExtent(a, e) || OutsideExtent(b, e)) return false;
+  const Extent e = outlineExtent(polyline);
+  if (outsideExtent(a, e) || outsideExtent(b, e)) return false;
   if (PointInPln(a, polyline) < kInside || PointInPln(b, polyline) < kInside) return false;
   for (const LinCurv& s : ChainSides(polyline)) {
     Point i1{}, i2{};

@@ -13,11 +13,11 @@ namespace {
 
 // Directions this close to the X axis are not turned: turning by such an angle changes nothing a
 // user could see, and measuring and checking a record must agree on whether it happens.
-bool AlongXAxis(double a) {
+bool alongXAxis(double a) {
   return std::abs(a) < kDimensionTolerance || std::abs(std::numbers::pi - a) < kDimensionTolerance;
 }
 
-RoomSize ExtentSize(entity& e) {
+RoomSize extentSize(entity& e) {
   Point low{}, high{};
   host().ent_extent(&e, &low, &high);
   return RoomSize{std::abs(high.x - low.x), std::abs(high.y - low.y)};
@@ -30,20 +30,20 @@ RoomSize MeasureRoomSize(entity& polyline, const model::StandardAtr& rec, const 
   const bool surface = model::FlagSet(rec.Flags, model::space_flag::AtWallSurface);
   const double halfWall = rec.WallThick / 2;
   const bool offset = !surface && halfWall != 0;
-  const bool turn = !AlongXAxis(mainDirection);
-  if (!offset && !turn) return ExtentSize(polyline);
+  const bool turn = !alongXAxis(mainDirection);
+  if (!offset && !turn) return extentSize(polyline);
 
   entity copy{};
   bool made = false;
   if (offset) made = OffsetCopy(polyline, copy, false, kSideLeft, halfWall);
   // An outline that cannot be offset (it folds back on itself) is measured as it is.
   if (!made) made = host().ent_copy(&polyline, &copy, 1, 0) != 0;
-  if (!made) return ExtentSize(polyline);
+  if (!made) return extentSize(polyline);
   if (turn) {
     host().ent_rotate(&copy, &centre, -mainDirection);
     host().ent_update(&copy);
   }
-  return ExtentSize(copy);
+  return extentSize(copy);
 }
 
 }  // namespace arvena::geometry

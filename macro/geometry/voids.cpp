@@ -17,7 +17,7 @@ namespace {
 constexpr int kChainUnreadableMessage = 100;
 constexpr std::uint8_t kShowAllOutlines = 3;
 
-bool Fail() {
+bool fail() {
   MessageInformation(kChainUnreadableMessage);
   return false;
 }
@@ -44,12 +44,12 @@ bool AddVoid(entity& space, entity& voidOutline, std::uint8_t showPlin) {
   pvrec start{};
   if (!IsPolyline(space) || dcal::isNil(space.u.pln.frstvert) ||
       !host().polyvert_get(&start, space.u.pln.frstvert, space.u.pln.frstvert)) {
-    return Fail();
+    return fail();
   }
   // The whole void is read before anything is appended, so that a failure leaves no connector
   // without its void behind.
   const std::vector<pvrec> loop = ReadOuterLoop(voidOutline);
-  if (loop.size() < 2) return Fail();
+  if (loop.size() < 2) return fail();
 
   ent_polyline& pl = space.u.pln;
   pvrec connector = MakeVertex(start.pnt, 0, 0, true, kVoidStartBit);

@@ -23,7 +23,7 @@ void RescaleLabelSizes() {
   // Without a usable plot scale the sizes cannot be converted; the flag stays as it was so that
   // the conversion is made once the scale can be read.
   if (!(factor > 0.0) || !std::isfinite(factor)) return;
-  for (int n = 1; n <= 11; ++n) {
+  for (int n = 1; n <= kTextStyleCount; ++n) {
     const std::string name = "QvzrSl" + std::to_string(n) + "Siz";
     const double size = GetSvdRl(name, 0.0);
     if (size != 0.0) SaveRl(name, hostScales ? size * factor : size / factor);

@@ -17,7 +17,7 @@ namespace arvena::ui {
 
 namespace {
 
-QString Caption(lgl_addr addr) {
+QString caption(lgl_addr addr) {
   entity e{};
   model::StandardAtr rec{};
   if (!host().ent_get(&e, addr) || !model::ReadSpaceAtr(e, rec)) return QStringLiteral("error");
@@ -47,7 +47,7 @@ void TSpaceSelect::SetOptions(const std::vector<lgl_addr>& candidates) {
   for (QRadioButton* b : buttons_) delete b;
   buttons_.clear();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    auto* b = new QRadioButton(Caption(candidates[i]), this);
+    auto* b = new QRadioButton(caption(candidates[i]), this);
     b->setObjectName(QStringLiteral("rbSpace%1").arg(i + 1));
     options_->addWidget(b);
     buttons_.push_back(b);
