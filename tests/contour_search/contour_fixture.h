@@ -1,8 +1,6 @@
 // Drawing plain lines for the contour search and reading back what it traced.
 #pragma once
 
-#include <geos_c.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
+#include "tests/support/geos.h"
 #include "tests/support/host_fixture.h"
 #include "workbench/session/menu_state.h"
 
@@ -29,11 +28,6 @@ class ContourTest : public HostTest {
     for (const char* f : {"Arvena.msg", "Arvena.lbl"})
       std::filesystem::copy_file(std::string(ARVENA_SOURCE_DIR) + "/support/" + f, support + f);
     ASSERT_TRUE(LoadMessageFiles("Arvena", true));
-    geos_ = GEOS_init_r();
-  }
-  void TearDown() override {
-    GEOS_finish_r(geos_);
-    HostTest::TearDown();
   }
 
   // Starts over with an empty drawing within one test.
@@ -94,38 +88,17 @@ class ContourTest : public HostTest {
   static std::string errorLine() { return wb::session::menuState().error; }
 
   // ---- GEOS oracle ----
-  struct GeomDeleter {
-    GEOSContextHandle_t ctx;
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(ctx, g); }
-  };
-  using Geom = std::unique_ptr<GEOSGeometry, GeomDeleter>;
-
-  Geom polygon(const std::vector<XY>& pts) const {
-    auto* seq = GEOSCoordSeq_create_r(geos_, static_cast<unsigned>(pts.size() + 1), 2);
-    for (std::size_t i = 0; i <= pts.size(); ++i) {
-      const XY& p = pts[i % pts.size()];
-      GEOSCoordSeq_setXY_r(geos_, seq, static_cast<unsigned>(i), p.x, p.y);
-    }
-    GEOSGeometry* ring = GEOSGeom_createLinearRing_r(geos_, seq);
-    return Geom(GEOSGeom_createPolygon_r(geos_, ring, nullptr, 0), GeomDeleter{geos_});
-  }
+  using Geom = Geos::Geom;
+  Geom polygon(const std::vector<XY>& pts) const { return geos_.polygon(pts); }
   // The polygon moved inwards by d, corners kept square.
-  Geom shrunk(const GEOSGeometry* g, double d) const {
-    return Geom(GEOSBufferWithStyle_r(geos_, g, -d, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10),
-                GeomDeleter{geos_});
-  }
-  double area(const GEOSGeometry* g) const {
-    double a = 0;
-    GEOSArea_r(geos_, g, &a);
-    return a;
-  }
+  Geom shrunk(const GEOSGeometry* g, double d) const { return geos_.mitredBuffer(g, -d); }
+  double area(const GEOSGeometry* g) const { return geos_.area(g); }
   // Area of the parts where the two shapes differ: 0 when they cover the same ground.
   double difference(const GEOSGeometry* a, const GEOSGeometry* b) const {
-    Geom d(GEOSSymDifference_r(geos_, a, b), GeomDeleter{geos_});
-    return area(d.get());
+    return geos_.differenceArea(a, b);
   }
 
-  GEOSContextHandle_t geos_ = nullptr;
+  Geos geos_;
 };
 
 }  // namespace arvena::testing

@@ -1,11 +1,9 @@
 // Outline geometry checked against GEOS on random outlines: areas, perimeters, centroids and point
 // containment of rooms with voids, and offsets of straight-sided rooms against a mitred buffer.
-#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -15,95 +13,10 @@
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
 #include "tests/outline_geometry/outline_fixture.h"
+#include "tests/support/geos.h"
 
 namespace arvena::testing {
 namespace {
-
-class Geos {
- public:
-  struct Deleter {
-    GEOSContextHandle_t ctx;
-    void operator()(GEOSGeometry* g) const {
-      if (g) GEOSGeom_destroy_r(ctx, g);
-    }
-  };
-  using Geom = std::unique_ptr<GEOSGeometry, Deleter>;
-
-  Geos() : ctx_(GEOS_init_r()) {}
-  ~Geos() { GEOS_finish_r(ctx_); }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
-
-  GEOSContextHandle_t ctx() const { return ctx_; }
-  Geom own(GEOSGeometry* g) const { return Geom(g, Deleter{ctx_}); }
-
-  GEOSGeometry* ring(const Outline& o) const {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx_, static_cast<unsigned>(o.size() + 1), 2);
-    for (std::size_t i = 0; i <= o.size(); ++i) {
-      const Vx& p = o[i % o.size()];
-      GEOSCoordSeq_setXY_r(ctx_, seq, static_cast<unsigned>(i), p.x, p.y);
-    }
-    return GEOSGeom_createLinearRing_r(ctx_, seq);
-  }
-
-  Geom polygon(const Outline& outer, const std::vector<Outline>& holes = {}) const {
-    std::vector<GEOSGeometry*> rings;
-    for (const Outline& h : holes) rings.push_back(ring(h));
-    return own(GEOSGeom_createPolygon_r(ctx_, ring(outer), rings.data(),
-                                        static_cast<unsigned>(rings.size())));
-  }
-
-  double area(const GEOSGeometry* g) const {
-    double a = 0;
-    GEOSArea_r(ctx_, g, &a);
-    return a;
-  }
-  double length(const GEOSGeometry* g) const {
-    double l = 0;
-    GEOSLength_r(ctx_, g, &l);
-    return l;
-  }
-  Point centroid(const GEOSGeometry* g) const {
-    Geom c = own(GEOSGetCentroid_r(ctx_, g));
-    Point p{};
-    GEOSGeomGetX_r(ctx_, c.get(), &p.x);
-    GEOSGeomGetY_r(ctx_, c.get(), &p.y);
-    return p;
-  }
-  // Whether the point lies inside, and its distance from the polygon's boundary.
-  bool contains(const GEOSGeometry* g, double x, double y, double& fromBoundary) const {
-    Geom p = own(GEOSGeom_createPointFromXY_r(ctx_, x, y));
-    Geom boundary = own(GEOSBoundary_r(ctx_, g));
-    GEOSDistance_r(ctx_, p.get(), boundary.get(), &fromBoundary);
-    return GEOSContains_r(ctx_, g, p.get()) == 1;
-  }
-  // The polygon grown (d > 0) or shrunk (d < 0) with mitred corners that are never cut off.
-  Geom mitredBuffer(const GEOSGeometry* g, double d) const {
-    GEOSBufferParams* params = GEOSBufferParams_create_r(ctx_);
-    GEOSBufferParams_setJoinStyle_r(ctx_, params, GEOSBUF_JOIN_MITRE);
-    GEOSBufferParams_setMitreLimit_r(ctx_, params, 1e6);
-    Geom out = own(GEOSBufferWithParams_r(ctx_, g, params, d));
-    GEOSBufferParams_destroy_r(ctx_, params);
-    return out;
-  }
-  // The corners of a polygon's exterior ring (without the repeated closing point).
-  std::vector<Point> corners(const GEOSGeometry* polygon) const {
-    const GEOSGeometry* ring = GEOSGetExteriorRing_r(ctx_, polygon);
-    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx_, ring);
-    unsigned n = 0;
-    GEOSCoordSeq_getSize_r(ctx_, seq, &n);
-    std::vector<Point> out;
-    for (unsigned i = 0; i + 1 < n; ++i) {
-      Point p{};
-      GEOSCoordSeq_getXY_r(ctx_, seq, i, &p.x, &p.y);
-      out.push_back(p);
-    }
-    return out;
-  }
-
- private:
-  GEOSContextHandle_t ctx_;
-};
 
 // A star-shaped outline around (cx, cy): n corners at increasing angles, radii between rmin and
 // rmax, counter-clockwise.
@@ -190,7 +103,7 @@ TEST_F(GeosOracleTest, RoomsWithVoidsMeasureAndContainAsGeosSays) {
     for (const Outline& h : holes) voidLength += geos_.length(geos_.polygon(h).get());
     EXPECT_NEAR(rec.OutlinePerim, geos_.length(outerOnly.get()), 1e-9 * R);
     EXPECT_NEAR(rec.VoidPerim, voidLength, 1e-9 * R);
-    const Point c = geos_.centroid(room.get());
+    const GeosXy c = geos_.centroid(room.get());
     EXPECT_NEAR(rec.centroid_x, c.x, 1e-7 * R);
     EXPECT_NEAR(rec.centroid_y, c.y, 1e-7 * R);
 
@@ -198,7 +111,7 @@ TEST_F(GeosOracleTest, RoomsWithVoidsMeasureAndContainAsGeosSays) {
       const double x = cx + (2 * unit(rng) - 1) * R;
       const double y = cy + (2 * unit(rng) - 1) * R;
       double fromBoundary = 0;
-      const bool inside = geos_.contains(room.get(), x, y, fromBoundary);
+      const bool inside = geos_.containsPoint(room.get(), x, y, fromBoundary);
       if (fromBoundary < 1e-3) continue;
       SCOPED_TRACE(::testing::Message() << "(" << x << ", " << y << ")");
       EXPECT_EQ(geometry::PointInPln({x, y, 0}, space),
@@ -241,7 +154,7 @@ TEST_F(GeosOracleTest, StraightOffsetsMatchAMitredBuffer) {
     // Every corner of the buffer is a corner of the offset, and every corner of the offset lies on
     // the buffer's boundary (GEOS may drop a corner where two sides nearly continue one line).
     const std::vector<pvrec> chain = Chain(result);
-    for (const Point& p : geos_.corners(buffer.get())) {
+    for (const GeosXy& p : geos_.corners(buffer.get())) {
       double nearest = INFINITY;
       for (const pvrec& v : chain) {
         nearest = std::min(nearest, std::hypot(p.x - v.pnt.x, p.y - v.pnt.y));
@@ -250,7 +163,7 @@ TEST_F(GeosOracleTest, StraightOffsetsMatchAMitredBuffer) {
     }
     for (const pvrec& v : chain) {
       double fromBoundary = 0;
-      geos_.contains(buffer.get(), v.pnt.x, v.pnt.y, fromBoundary);
+      geos_.containsPoint(buffer.get(), v.pnt.x, v.pnt.y, fromBoundary);
       EXPECT_LT(fromBoundary, 1e-7 * R);
     }
   }

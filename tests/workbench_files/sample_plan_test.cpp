@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "tests/workbench_files/geos_oracle.h"
+#include "tests/support/geos.h"
 
 namespace arvena::testing {
 namespace {
@@ -198,7 +199,9 @@ TEST(SamplePlan, ClosedDoorsLeaveRoomsOfTheExpectedInsideArea) {
     }
   }
   const Geos geos;
-  const auto faces = geos.polygonize(lines);
+  std::vector<Geos::Geom> strings;
+  for (const PlanLine& l : lines) strings.push_back(geos.lineString(std::array{l.a, l.b}));
+  const auto faces = geos.polygonize(std::move(strings));
   ASSERT_FALSE(faces.empty());
   for (const auto& room : plan.rooms) {
     const PlanPoint probe =

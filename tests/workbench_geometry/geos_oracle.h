@@ -2,10 +2,10 @@
 // distances and intersection tests of points and line strings.
 #pragma once
 
-#include <geos_c.h>
-
 #include <array>
 #include <vector>
+
+#include "tests/support/geos.h"
 
 namespace arvena::testing {
 
@@ -14,11 +14,6 @@ using Ring = std::vector<Xy>;  // open ring: the first point is not repeated at 
 
 class GeosOracle {
  public:
-  GeosOracle();
-  ~GeosOracle();
-  GeosOracle(const GeosOracle&) = delete;
-  GeosOracle& operator=(const GeosOracle&) = delete;
-
   struct PolygonFigures {
     double area = 0;
     double length = 0;  // outer ring and every hole
@@ -37,11 +32,7 @@ class GeosOracle {
   std::vector<Xy> intersectionPoints(const std::vector<Xy>& a, const std::vector<Xy>& b);
 
  private:
-  GEOSGeometry* lineString(const std::vector<Xy>& pts);
-  GEOSGeometry* linearRing(const Ring& ring);
-  void collectPoints(const GEOSGeometry* g, std::vector<Xy>& out);
-
-  GEOSContextHandle_t ctx_;
+  Geos geos_;
 };
 
 }  // namespace arvena::testing
