@@ -5,20 +5,13 @@
 #include <system_error>
 
 #include "macro/host/host_paths.h"
+#include "macro/host/text_entries.h"
 #include "macro/platform/file_io.h"
 #include "macro/platform/text_decoding.h"
 
 namespace arvena {
 
 namespace {
-
-// The text before a line's first "//", without trailing spaces and control characters.
-std::string_view textBeforeComment(std::string_view line) {
-  const std::size_t comment = line.find("//");
-  if (comment != std::string_view::npos) line = line.substr(0, comment);
-  while (!line.empty() && static_cast<unsigned char>(line.back()) < 33) line.remove_suffix(1);
-  return line;
-}
 
 // A macro folder that is itself the support folder holds the installed files already.
 bool sameFile(const std::string& a, const std::string& b) {
@@ -110,7 +103,7 @@ std::vector<std::string> MergeSupportLines(std::vector<std::string> installed,
     const std::string old = installed[i];
     // A line whose text already is the new text stays as it is; otherwise the new text comes
     // first and the old line follows as a comment, so that a user's own wording is not lost.
-    if (textBeforeComment(old) == textBeforeComment(line)) continue;
+    if (EntryText(old) == EntryText(line)) continue;
     installed[i] = old.empty() ? line : line + " // " + old;
   }
   return installed;

@@ -32,6 +32,18 @@ void exitOnlyLabels() {
   host().lblson(0);
 }
 
+// A key given where the reference point or spacing states want a value: a host key goes to the
+// host, S0 leaves the state and any other key beeps. True when the input was a key.
+bool handledKey(MacroLocals& l) {
+  if (!l.InputResult.gotkey) return false;
+  if (GlobalKey(l, l.InputResult.key)) return true;
+  if (FunctionKey(l) == fkey::S0)
+    PopState(l);
+  else
+    Beep();
+  return true;
+}
+
 }  // namespace
 
 void SetLayerKeys() {
@@ -63,14 +75,7 @@ std::int32_t LayerRefPointMenu(MacroLocals& l) {
 }
 
 void LayerRefPointInput(MacroLocals& l) {
-  if (l.InputResult.gotkey) {
-    if (GlobalKey(l, l.InputResult.key)) return;
-    if (FunctionKey(l) == fkey::S0)
-      PopState(l);
-    else
-      Beep();
-    return;
-  }
+  if (handledKey(l)) return;
   setRefPoint(l.InputResult.pnt);
   PopState(l);
 }
@@ -82,14 +87,7 @@ std::int32_t LayerSpacingMenu(MacroLocals& l) {
 }
 
 void LayerSpacingInput(MacroLocals& l) {
-  if (l.InputResult.gotkey) {
-    if (GlobalKey(l, l.InputResult.key)) return;
-    if (FunctionKey(l) == fkey::S0)
-      PopState(l);
-    else
-      Beep();
-    return;
-  }
+  if (handledKey(l)) return;
   layer lyr;
   if (ReadCurrentLayer(lyr)) {
     lyr.spacex = l.TypedSpacing;

@@ -40,7 +40,6 @@ class NewCategoryPrompt {
 
 // Installs the prompt (not owned; null removes it).
 void SetNewCategoryPrompt(NewCategoryPrompt* prompt);
-NewCategoryPrompt* CurrentNewCategoryPrompt();
 
 // Makes a category for a name met during an import and returns its index, or -1 when the user
 // cancels, the name is blank or no code is free. The proposal has no fill, host colour 1, a flat
