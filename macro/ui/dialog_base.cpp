@@ -1,13 +1,17 @@
 #include "macro/ui/dialog_base.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "macro/host/message_files.h"
 #include "macro/model/form_position.h"
@@ -80,6 +84,31 @@ void DialogBase::CaptionFromLabel(QWidget* control, int labelNumber) {
   const std::optional<LabelEntry> entry = PlainCaption(labelNumber);
   if (!entry) return;
   setCaption(*control, QString::fromStdString(entry->label), QString::fromStdString(entry->hint));
+}
+
+void DialogBase::ItemCaptionsFromLabels(QWidget* control, const std::vector<int>& labelNumbers) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  auto* tabWidget = qobject_cast<QTabWidget*>(control);
+  QTabBar* bar = tabWidget ? nullptr : qobject_cast<QTabBar*>(control);
+  if (!combo && !tabWidget && !bar) return;
+  for (std::size_t i = 0; i < labelNumbers.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const std::optional<LabelEntry> entry = PlainCaption(labelNumbers[i]);
+    const QString text = QString::fromStdString(entry ? entry->label : std::string(kMissingEntry));
+    if (combo) {
+      if (index >= combo->count())
+        combo->addItem(text);
+      else if (entry)
+        combo->setItemText(index, text);
+    } else if (bar) {
+      if (index >= bar->count())
+        bar->addTab(text);
+      else if (entry)
+        bar->setTabText(index, text);
+    } else if (index < tabWidget->count() && entry) {
+      tabWidget->setTabText(index, text);
+    }
+  }
 }
 
 int DialogBase::RunModal() {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 namespace arvena::ui {
 
@@ -35,6 +36,12 @@ class DialogBase : public QDialog {
   // split at its first "|" into caption and hint; buttons and labels show a hint that is not
   // empty. When the label file has no such line the control keeps the caption it has.
   void CaptionFromLabel(QWidget* control, int labelNumber);
+
+  // The items of a combo box or the tabs of a tab bar or tab widget from the label file, one line
+  // per item in order, each its whole caption up to a "|". A combo box or tab bar with fewer
+  // items gets more (a new item whose line is missing shows "***"); an item whose line is
+  // missing keeps its text.
+  void ItemCaptionsFromLabels(QWidget* control, const std::vector<int>& labelNumbers);
 
   // Shows the dialog through the modal seam: first at its stored position and size (kept on a
   // screen), storing them again when it closes. Returns what ShowModal returns.

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -171,6 +174,36 @@ TEST_F(DialogBaseTest, MissingLabelLineKeepsTheControlsCaption) {
   EXPECT_EQ(dlg.lblLength->text(), "lblLength");
   EXPECT_EQ(dlg.chbAll->text(), "All layers");
   dlg.CaptionFromLabel(nullptr, 1);
+}
+
+// Lists and tabs take one label line per item, in order; a control with fewer items gets more.
+TEST_F(DialogBaseTest, ItemCaptionsComeFromTheLabelFile) {
+  processState().labelLines = {"Left|hint", "Centre", "Right", "All Layers", "On Layers"};
+  TfmSample dlg;
+  auto* combo = dlg.AddControl(new QComboBox(&dlg), "cbAlignment");
+  combo->addItems({"left", "centre"});
+  dlg.ItemCaptionsFromLabels(combo, {1, 2, 3});
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), "Left");
+  EXPECT_EQ(combo->itemText(2), "Right");
+  dlg.ItemCaptionsFromLabels(combo, {9, 3, 3, 9});
+  ASSERT_EQ(combo->count(), 4);
+  EXPECT_EQ(combo->itemText(0), "Left");  // its line is missing: kept
+  EXPECT_EQ(combo->itemText(1), "Right");
+  EXPECT_EQ(combo->itemText(3), "***");
+
+  auto* tabs = dlg.AddControl(new QTabBar(&dlg), "tsLayers");
+  tabs->addTab("All");
+  dlg.ItemCaptionsFromLabels(tabs, {4, 5});
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0), "All Layers");
+  EXPECT_EQ(tabs->tabText(1), "On Layers");
+
+  auto* pages = dlg.AddControl(new QTabWidget(&dlg), "tsMain");
+  pages->addTab(new QWidget(), "Labels");
+  dlg.ItemCaptionsFromLabels(pages, {2, 3});
+  ASSERT_EQ(pages->count(), 1);
+  EXPECT_EQ(pages->tabText(0), "Centre");
 }
 
 TEST_F(DialogBaseTest, ControlsAreRegisteredByName) {
