@@ -121,6 +121,13 @@ double roundHalfEven(double v) {
   return std::nearbyint(v);
 }
 
+// The number rounded, as a whole number ("0", never "-0").
+QString wholeNumber(double v) {
+  double r = roundHalfEven(v);
+  if (r == 0) r = 0;
+  return QString::number(r, 'f', 0);
+}
+
 int clampToInt(double v) {
   if (!(v >= INT_MIN)) return INT_MIN;
   if (v > INT_MAX) return INT_MAX;
@@ -218,7 +225,7 @@ QString DcadEditBase::format(double number) const {
       return hostText(s);
     }
     case FieldType::IntegerNum:
-      return QString::number(roundHalfEven(number), 'f', 0);
+      return wholeNumber(number);
     case FieldType::DecimalNum:
     case FieldType::TextStr:
       return plainReal(number);
@@ -275,7 +282,7 @@ void DcadEditBase::SetIntValue(int value) {
       setText(format(number_));
       break;
     default:
-      setText(QString::number(roundHalfEven(number_), 'f', 0));
+      setText(wholeNumber(number_));
   }
   paintValidity(true);
 }

@@ -156,6 +156,7 @@ TEST_F(DcadEditTest, EachKindShowsItsNumber) {
       {FieldType::DegMinSec, 0, 45.5 * kPi / 180, dms},
       {FieldType::IntegerNum, 0, 2.5, "2"},
       {FieldType::IntegerNum, 0, 3.5, "4"},
+      {FieldType::IntegerNum, 0, -0.4, "0"},
       {FieldType::DecimalNum, 0, 0.1 + 0.2, "0.3"},
       {FieldType::DecimalNum, 0, -0.0, "0"},
       {FieldType::Area, 0, 1.5 * kSquareFoot, "1.5"},
