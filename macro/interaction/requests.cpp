@@ -1,6 +1,7 @@
 #include "macro/interaction/requests.h"
 
 #include "macro/host/host_api.h"
+#include "macro/platform/beep.h"
 
 namespace arvena::interaction {
 
@@ -47,7 +48,7 @@ std::int32_t RequestText(MacroLocals& l, str255& value, std::int32_t maxLength) 
 }
 
 void Beep() {
-  host().MessageBeep(0);
+  platform::SystemBeep();
 }
 
 std::int32_t FunctionKey(const MacroLocals& l) {

@@ -8,7 +8,6 @@
 
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
-#include "macro/model/form_position.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
 #include "macro/ui/modal.h"
@@ -27,17 +26,14 @@ QString caption(lgl_addr addr) {
 
 }  // namespace
 
-TSpaceSelect::TSpaceSelect(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("TSpaceSelect"));
+TSpaceSelect::TSpaceSelect(QWidget* parent) : DialogBase(QStringLiteral("TSpaceSelect"), parent) {
   setWindowTitle(QStringLiteral("Select Space to Process"));
   auto* layout = new QVBoxLayout(this);
   options_ = new QVBoxLayout();
   layout->addLayout(options_);
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-  ok->setObjectName(QStringLiteral("btnOK"));
-  QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
+  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
+  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -47,8 +43,8 @@ void TSpaceSelect::SetOptions(const std::vector<lgl_addr>& candidates) {
   for (QRadioButton* b : buttons_) delete b;
   buttons_.clear();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    auto* b = new QRadioButton(caption(candidates[i]), this);
-    b->setObjectName(QStringLiteral("rbSpace%1").arg(i + 1));
+    auto* b = AddControl(new QRadioButton(caption(candidates[i]), this),
+                         QStringLiteral("rbSpace%1").arg(i + 1));
     options_->addWidget(b);
     buttons_.push_back(b);
   }
@@ -66,13 +62,7 @@ std::optional<std::size_t> DialogSpaceChooser::choose(const std::vector<lgl_addr
   if (candidates.empty() || !EnsureApplication()) return std::nullopt;
   TSpaceSelect dlg;
   dlg.SetOptions(candidates);
-  const QRect g = dlg.geometry();
-  const model::FormPosition pos =
-      model::LoadFormPos("TSpaceSelect", {g.left(), g.width(), g.top(), g.height()});
-  dlg.setGeometry(pos.left, pos.top, pos.width, pos.height);
-  const int result = ShowModal(dlg);
-  const QRect after = dlg.geometry();
-  model::SaveFormPos("TSpaceSelect", {after.left(), after.width(), after.top(), after.height()});
+  const int result = dlg.RunModal();
   if (result != QDialog::Accepted) return std::nullopt;
   return static_cast<std::size_t>(dlg.Selected());
 }

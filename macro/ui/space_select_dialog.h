@@ -2,19 +2,19 @@
 // list of radio buttons captioned with each space's number and name.
 #pragma once
 
-#include <QDialog>
 #include <optional>
 #include <vector>
 
 #include "contract/dcal.h"
 #include "macro/model/pick_space.h"
+#include "macro/ui/dialog_base.h"
 
 class QRadioButton;
 class QVBoxLayout;
 
 namespace arvena::ui {
 
-class TSpaceSelect : public QDialog {
+class TSpaceSelect : public DialogBase {
  public:
   explicit TSpaceSelect(QWidget* parent = nullptr);
 

@@ -82,9 +82,11 @@ std::string typeInto(QLineEdit& edit, const std::string& value) {
   edit.setFocus(Qt::TabFocusReason);
   edit.selectAll();
   edit.insert(qs(value));
+  // Checked before leaving: an edit of drawing units rewrites valid text in its own form then.
+  const QString taken = edit.text();
   leave(edit);
-  if (edit.text() != qs(value))
-    return "did not take \"" + value + "\" (it shows \"" + edit.text().toStdString() + "\")";
+  if (taken != qs(value))
+    return "did not take \"" + value + "\" (it shows \"" + taken.toStdString() + "\")";
   return {};
 }
 
