@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "contract/short_string.hpp"
@@ -91,6 +92,7 @@ TMeasures::TMeasures(QWidget* parent) : DialogBase(QStringLiteral("TMeasures"), 
   auto* custom = AddControl(new QScrollArea(this), QStringLiteral("sbCustom"));
   auto* customPage = new QWidget();
   custom_ = new QGridLayout(customPage);
+  custom_->setContentsMargins(0, 0, 0, 0);
   custom_->setColumnStretch(1, 1);
   custom->setWidget(customPage);
   custom->setWidgetResizable(true);
@@ -184,6 +186,12 @@ void TMeasures::Fill(entity& polyline, const model::StandardAtr& r, double direc
     }
   }
   Control("sbCustom")->setVisible(n > 0);
+  // The field titles line up with the captions above them.
+  int captionWidth = 0;
+  for (int row = 0; row < grid_->rowCount(); ++row)
+    if (QLayoutItem* item = grid_->itemAtPosition(row, 0); item && item->widget())
+      captionWidth = std::max(captionWidth, item->widget()->sizeHint().width());
+  custom_->setColumnMinimumWidth(0, captionWidth);
 
   const auto link = model::ReadWorkbookLink(r.ExcelNdx);
   if (link) {

@@ -116,8 +116,8 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
   colour_ = AddControl(new QSpinBox(this), QStringLiteral("speColour"));
   colour_->setRange(kFirstPaletteColour, kLastPaletteColour);
   colour_->setValue(std::clamp(form.colour, kFirstPaletteColour, kLastPaletteColour));
-  swatch_ = AddControl(new QLabel(QString(), this), QStringLiteral("pnlColour"));
-  swatch_->setMinimumSize(48, 20);
+  swatch_ = AddControl(new QFrame(this), QStringLiteral("pnlColour"));
+  swatch_->setFixedSize(48, 20);
   swatch_->setFrameShape(QFrame::Box);
   colourRow->addWidget(colour_);
   colourRow->addWidget(swatch_);
@@ -201,7 +201,8 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
 
 void TfNewCategory::showColour() {
   const QColor c = screenColour(colour_->value());
-  swatch_->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+  swatch_->setStyleSheet(
+      QStringLiteral("QFrame { background-color: %1; border: 1px solid gray; }").arg(c.name()));
 }
 
 void TfNewCategory::accept() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -37,7 +38,7 @@ class TfNewCategory : public DialogBase {
   QLineEdit* name_ = nullptr;
   QCheckBox* fill_ = nullptr;
   QSpinBox* colour_ = nullptr;
-  QLabel* swatch_ = nullptr;
+  QFrame* swatch_ = nullptr;  // the colour as shown on screen
   QComboBox* ceilingType_ = nullptr;
   TDcadNumericEdit* height_ = nullptr;
   QCheckBox* useZ_ = nullptr;

@@ -98,6 +98,13 @@ TEST_F(NewCategoryDialogTest, CancelStoresNothing) {
   EXPECT_EQ(Categories().items.size(), categories);
 }
 
+// While the ceiling follows the Z settings there is no height to type.
+TEST_F(NewCategoryDialogTest, UseZSettingsLeavesNoHeightToType) {
+  EXPECT_EQ(ask({{Op::Set, "dcCeilingHeight", "3"}, {Op::Press, "btnOK", ""}}), -1);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("dcCeilingHeight is disabled"), std::string::npos) << errors_[0];
+}
+
 // The ceiling list takes its entries from the label file; "From Model" leaves no height to type.
 TEST_F(NewCategoryDialogTest, CeilingFromTheModel) {
   processState().labelLines.assign(125, "");
