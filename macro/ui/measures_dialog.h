@@ -21,6 +21,7 @@ class TMeasures : public DialogBase {
   explicit TMeasures(QWidget* parent = nullptr);
 
   // Fills the boxes from the space polyline, its measured record and its main direction (radians).
+  // Called once per window: the user-field and Excel rows are added here.
   void Fill(entity& polyline, const model::StandardAtr& record, double direction);
 
   // The text of a box by its name ("" when there is no such box).

@@ -137,6 +137,11 @@ TEST_F(SpaceDetailsTest, DetailLinesLeaveTheVoidPartsEmptyWithoutVoids) {
   EXPECT_EQ(d.lines[5], "45 m2");
   for (int i : {2, 3, 6, 7}) EXPECT_EQ(d.lines[i], "") << i;
   EXPECT_EQ(d.grossArea + d.voidArea + d.grossVolume + d.voidVolume, "");
+  // Gross and net measured apart may differ by rounding noise: still no void part.
+  r.GrossArea += 1e-7;
+  r.GrossVolume -= 1e-7;
+  d = labels::SpaceDetails(r);
+  EXPECT_EQ(d.grossArea + d.voidArea + d.grossVolume + d.voidVolume, "");
 
   r.VoidPerim = 6 * kMetre;
   r.VoidPerimArea = 15 * kMetre * kMetre;
