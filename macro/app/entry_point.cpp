@@ -12,6 +12,7 @@
 #include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_machine.h"
 #include "macro/platform/line_break.h"
+#include "macro/ui/new_category_dialog.h"
 #include "macro/ui/space_select_dialog.h"
 
 namespace arvena {
@@ -42,6 +43,7 @@ std::int32_t firstCall(MacroLocals& l) {
   // The model asks the user through interfaces the dialogs provide; they are put in place
   // before anything of the run can need them.
   ui::InstallSpaceChooser();
+  ui::InstallNewCategoryPrompt();
   WriteVersionLine();
   if (!StartUp(l)) {
     PushState(l, 0);

@@ -1,0 +1,259 @@
+#include "macro/ui/new_category_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "macro/host/host_api.h"
+#include "macro/model/categories.h"
+#include "macro/ui/dcad_edit.h"
+#include "macro/ui/modal.h"
+
+namespace arvena::ui {
+
+namespace {
+
+using model::UserFieldType;
+
+constexpr int kFlatCeilingLabel = 124;
+constexpr int kFromModelLabel = 125;
+constexpr int kFirstPaletteColour = 1;
+constexpr int kLastPaletteColour = 255;
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// The screen colour of a host colour (red in the low byte).
+QColor screenColour(std::int32_t colour) {
+  const std::uint32_t rgb = host().DCADRGBtoRGB ? host().DCADRGBtoRGB(colour) : 0;
+  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+// The edit kind that holds a field's values; angles in degrees when the host shows decimal
+// degrees, else degrees-minutes-seconds.
+FieldType editKindOf(UserFieldType type) {
+  switch (type) {
+    case UserFieldType::integer:
+      return FieldType::IntegerNum;
+    case UserFieldType::rl:
+      return FieldType::DecimalNum;
+    case UserFieldType::dis:
+      return FieldType::Distance;
+    case UserFieldType::ang: {
+      const savevar* sv = host().PGSavevar ? host().PGSavevar() : nullptr;
+      return sv && sv->angstyl == 3 ? FieldType::DecDegrees : FieldType::DegMinSec;
+    }
+    case UserFieldType::area:
+      return FieldType::Area;
+    case UserFieldType::str:
+      break;
+  }
+  return FieldType::TextStr;
+}
+
+void showValue(TDcadEdit& edit, const model::UserFieldValue& v) {
+  switch (v.numeric) {
+    case UserFieldType::str:
+      edit.setText(q(v.value.text));
+      break;
+    case UserFieldType::integer:
+      edit.SetNumValue(v.value.integer);
+      break;
+    default:
+      edit.SetNumValue(v.value.real);
+      break;
+  }
+}
+
+model::UserFieldData readValue(TDcadEdit& edit, UserFieldType type) {
+  model::UserFieldData d;
+  switch (type) {
+    case UserFieldType::str:
+      d.text = edit.text().toStdString().substr(0, model::kFieldTextMax);
+      break;
+    case UserFieldType::integer:
+      d.integer = edit.IntValue();
+      break;
+    default:
+      d.real = edit.NumValue();
+      break;
+  }
+  return d;
+}
+
+}  // namespace
+
+TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent)
+    : DialogBase(QStringLiteral("TfNewCategory"), parent), form_(form) {
+  setWindowTitle(QStringLiteral("New Category from Excel File"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QFormLayout();
+  layout->addLayout(top);
+
+  name_ = AddControl(new QLineEdit(q(form.name), this), QStringLiteral("edName"));
+  name_->setMaxLength(static_cast<int>(model::kCategoryNameMax));
+  top->addRow(AddControl(new QLabel(QStringLiteral("Name"), this), QStringLiteral("lblName")),
+              name_);
+
+  fill_ = AddControl(new QCheckBox(QStringLiteral("Use Solid Fill"), this),
+                     QStringLiteral("chbSolidFill"));
+  fill_->setChecked(form.fill);
+  top->addRow(QString(), fill_);
+
+  auto* colourRow = new QHBoxLayout();
+  colour_ = AddControl(new QSpinBox(this), QStringLiteral("speColour"));
+  colour_->setRange(kFirstPaletteColour, kLastPaletteColour);
+  colour_->setValue(std::clamp(form.colour, kFirstPaletteColour, kLastPaletteColour));
+  swatch_ = AddControl(new QFrame(this), QStringLiteral("pnlColour"));
+  swatch_->setFixedSize(48, 20);
+  swatch_->setFrameShape(QFrame::Box);
+  colourRow->addWidget(colour_);
+  colourRow->addWidget(swatch_);
+  colourRow->addStretch();
+  top->addRow(AddControl(new QLabel(QStringLiteral("Colour"), this), QStringLiteral("lblColour")),
+              colourRow);
+  connect(colour_, &QSpinBox::valueChanged, this, [this] {
+    colourChanged_ = true;
+    showColour();
+  });
+  showColour();
+
+  auto* ceiling =
+      AddControl(new QGroupBox(QStringLiteral("Ceiling"), this), QStringLiteral("gbCeiling"));
+  auto* ceilingLayout = new QFormLayout(ceiling);
+  ceilingType_ = AddControl(new QComboBox(this), QStringLiteral("cbCeilingType"));
+  ceilingType_->addItems({QStringLiteral("Flat Ceiling"), QStringLiteral("From Model")});
+  ItemCaptionsFromLabels(ceilingType_, {kFlatCeilingLabel, kFromModelLabel});
+  ceilingType_->setCurrentIndex(form.ceiling.type == model::CeilingTypes::Custom ? 1 : 0);
+  height_ = AddControl(new TDcadNumericEdit(this), QStringLiteral("dcCeilingHeight"));
+  height_->SetAllowNegative(false);
+  height_->SetNumValue(form.ceiling.height);
+  useZ_ =
+      AddControl(new QCheckBox(QStringLiteral("Use Z Settings"), this), QStringLiteral("chbUseZ"));
+  useZ_->setChecked(form.ceiling.useZ);
+  ceilingLayout->addRow(ceilingType_);
+  ceilingLayout->addRow(AddControl(new QLabel(QStringLiteral("Ceiling Height"), this),
+                                   QStringLiteral("lblCeilingHeight")),
+                        height_);
+  ceilingLayout->addRow(QString(), useZ_);
+  const auto enableHeight = [this] {
+    const bool flat = ceilingType_->currentIndex() == 0;
+    useZ_->setEnabled(flat);
+    height_->setEnabled(flat && !useZ_->isChecked());
+  };
+  connect(ceilingType_, &QComboBox::currentIndexChanged, this, enableHeight);
+  connect(useZ_, &QCheckBox::toggled, this, enableHeight);
+  enableHeight();
+  layout->addWidget(ceiling);
+
+  if (!form.rows.empty()) {
+    auto* fields = AddControl(new QGroupBox(QStringLiteral("User Fields"), this),
+                              QStringLiteral("gbUserFields"));
+    auto* grid = new QGridLayout(fields);
+    grid->setColumnStretch(2, 1);
+    int n = 0;
+    for (const model::NewCategoryForm::FieldRow& r : form.rows) {
+      ++n;
+      auto* label = AddControl(new QLabel(q(r.def.desc.empty() ? r.def.tag : r.def.desc), this),
+                               QStringLiteral("lblField%1").arg(n));
+      auto* useDefault = AddControl(new QCheckBox(QStringLiteral("Use Default"), this),
+                                    QStringLiteral("chbDefault%1").arg(n));
+      auto* value = AddControl(new TDcadEdit(this), QStringLiteral("dceField%1").arg(n));
+      value->SetNumberType(editKindOf(r.def.numeric));
+      value->setMinimumWidth(140);
+      showValue(*value, r.useDefault ? model::DefaultValueOf(r.def) : r.value);
+      useDefault->setChecked(r.useDefault);
+      value->setEnabled(!r.useDefault);
+      // Keeping the default shows it; typing a value starts from what was shown.
+      const model::UserFieldDef def = r.def;
+      connect(useDefault, &QCheckBox::toggled, this, [value, def](bool on) {
+        if (on) showValue(*value, model::DefaultValueOf(def));
+        value->setEnabled(!on);
+      });
+      grid->addWidget(label, n - 1, 0);
+      grid->addWidget(useDefault, n - 1, 1);
+      grid->addWidget(value, n - 1, 2);
+      rows_.push_back({useDefault, value});
+    }
+    layout->addWidget(fields);
+  }
+
+  auto* buttons = new QDialogButtonBox(this);
+  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
+  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  adjustSize();
+}
+
+void TfNewCategory::showColour() {
+  const QColor c = screenColour(colour_->value());
+  swatch_->setStyleSheet(
+      QStringLiteral("QFrame { background-color: %1; border: 1px solid gray; }").arg(c.name()));
+}
+
+void TfNewCategory::accept() {
+  if (name_->text().trimmed().isEmpty()) {
+    name_->setFocus();
+    return;
+  }
+  if (height_->isEnabled() && !height_->valid()) {
+    height_->setFocus();
+    return;
+  }
+  for (const Row& r : rows_) {
+    if (!r.useDefault->isChecked() && !r.value->valid()) {
+      r.value->setFocus();
+      return;
+    }
+  }
+  DialogBase::accept();
+}
+
+model::NewCategoryForm TfNewCategory::Result() const {
+  model::NewCategoryForm f = form_;
+  f.name = name_->text().toStdString();
+  f.fill = fill_->isChecked();
+  if (colourChanged_) f.colour = colour_->value();
+  const bool fromModel = ceilingType_->currentIndex() == 1;
+  f.ceiling.type = fromModel ? model::CeilingTypes::Custom : model::CeilingTypes::flat;
+  f.ceiling.useZ = !fromModel && useZ_->isChecked();
+  f.ceiling.height = fromModel || f.ceiling.useZ ? form_.ceiling.height : height_->NumValue();
+  for (std::size_t i = 0; i < rows_.size() && i < f.rows.size(); ++i) {
+    model::NewCategoryForm::FieldRow& row = f.rows[i];
+    row.useDefault = rows_[i].useDefault->isChecked();
+    if (row.useDefault)
+      row.value = model::DefaultValueOf(row.def);
+    else
+      row.value.value = readValue(*rows_[i].value, row.def.numeric);
+  }
+  return f;
+}
+
+bool DialogNewCategoryPrompt::confirm(model::NewCategoryForm& form) {
+  if (!EnsureApplication()) return false;
+  TfNewCategory dlg(form);
+  if (dlg.RunModal() != QDialog::Accepted) return false;
+  form = dlg.Result();
+  return true;
+}
+
+void InstallNewCategoryPrompt() {
+  static DialogNewCategoryPrompt prompt;
+  model::SetNewCategoryPrompt(&prompt);
+}
+
+}  // namespace arvena::ui
