@@ -43,6 +43,10 @@ void SetNewCategoryPrompt(NewCategoryPrompt* prompt) {
   installedPrompt() = prompt;
 }
 
+NewCategoryPrompt* CurrentNewCategoryPrompt() {
+  return installedPrompt();
+}
+
 int NewCategoryFromImport(CategoryList& list, const UserFieldDefList& fields, std::string_view name,
                           const std::vector<UserFieldValue>& values) {
   if (NewCategoryCode(list).empty()) return -1;

@@ -40,6 +40,8 @@ class NewCategoryPrompt {
 
 // Installs the prompt (not owned; null removes it).
 void SetNewCategoryPrompt(NewCategoryPrompt* prompt);
+// The installed prompt, or null.
+NewCategoryPrompt* CurrentNewCategoryPrompt();
 
 // Makes a category for a name met during an import and returns its index, or -1 when the user
 // cancels, the name is blank or no code is free. The proposal has no fill, host colour 1, a flat

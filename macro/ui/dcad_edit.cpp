@@ -288,14 +288,17 @@ void DcadEditBase::SetIntValue(int value) {
 }
 
 QColor DcadEditBase::Background() const {
-  return palette().color(QPalette::Base);
+  return palette().color(QPalette::Active, QPalette::Base);
 }
 
 void DcadEditBase::paintValidity(bool ok) {
   const QColor background = ok ? validClr_ : errorClr_;
+  // Only the enabled groups: a disabled box keeps the style's greyed look.
   QPalette p = palette();
-  p.setColor(QPalette::Base, background);
-  p.setColor(QPalette::Text, TextColourOn(background));
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Base, background);
+    p.setColor(group, QPalette::Text, TextColourOn(background));
+  }
   setPalette(p);
 }
 

@@ -379,6 +379,13 @@ TEST_F(DcadEditTest, LeavingPaintsValidity) {
   EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(Qt::black));
   edit.SetNumValue(2 * kFoot);
   EXPECT_EQ(edit.Background(), normal);
+  // A disabled box keeps the style's greyed look, also while its text does not read.
+  edit.setText("12a");
+  leave(edit);
+  edit.setEnabled(false);
+  EXPECT_EQ(edit.palette().color(QPalette::Disabled, QPalette::Base),
+            QApplication::palette(&edit).color(QPalette::Disabled, QPalette::Base));
+  EXPECT_EQ(edit.Background(), QColor(255, 255, 0));
 }
 
 TEST_F(DcadEditTest, TextColourFollowsBrightness) {
