@@ -4,10 +4,13 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,7 +21,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -76,15 +78,22 @@ constexpr int kNumberMaxChars = 8;
 constexpr int kNameMaxChars = 25;
 constexpr int kCategoryMaxChars = 25;
 
-// Types a lower-case letter a-z as its capital while the switch it watches is on.
-class CapitalsValidator : public QValidator {
+// While the switch it watches is on, a lower-case letter a-z typed into the box it watches is
+// entered as its capital. Only keystrokes are changed: pasted text is taken as it is.
+class CapitalsTyping : public QObject {
  public:
-  CapitalsValidator(const bool& on, QObject* parent) : QValidator(parent), on_(on) {}
-  State validate(QString& input, int&) const override {
-    if (!on_) return Acceptable;
-    for (QChar& c : input)
-      if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return Acceptable;
+  CapitalsTyping(const bool& on, QObject* parent) : QObject(parent), on_(on) {}
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (!on_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
+    QKeyEvent capital(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier,
+                      text.toUpper(), key->isAutoRepeat(), static_cast<quint16>(key->count()));
+    QCoreApplication::sendEvent(target, &capital);
+    return true;
   }
 
  private:
@@ -238,7 +247,7 @@ void TfmSpaceProperties::buildNameRow(QGridLayout* grid) {
   grid->addWidget(AddControl(new QLabel(QStringLiteral("Number"), this), "lblNumber"), 0, 0);
   edNumber_ = AddControl(new QLineEdit(this), QStringLiteral("edNumber"));
   edNumber_->setMaxLength(kNumberMaxChars);
-  edNumber_->setValidator(new CapitalsValidator(l.NumbersCaps, edNumber_));
+  edNumber_->installEventFilter(new CapitalsTyping(l.NumbersCaps, edNumber_));
   grid->addWidget(edNumber_, 0, 1);
 
   grid->addWidget(AddControl(new QLabel(QStringLiteral("Name"), this), "lblName"), 1, 0);
@@ -246,7 +255,9 @@ void TfmSpaceProperties::buildNameRow(QGridLayout* grid) {
   cbName_->setEditable(true);
   cbName_->setInsertPolicy(QComboBox::NoInsert);
   cbName_->lineEdit()->setMaxLength(kNameMaxChars);
-  cbName_->setValidator(new CapitalsValidator(l.NamesCaps, cbName_));
+  // A name typed in another letter case than the listed one keeps the typed case.
+  cbName_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+  cbName_->lineEdit()->installEventFilter(new CapitalsTyping(l.NamesCaps, cbName_));
   grid->addWidget(cbName_, 1, 1);
 
   grid->addWidget(AddControl(new QLabel(QStringLiteral("Category"), this), "lblCategory"), 2, 0);
