@@ -465,13 +465,16 @@ TEST_F(SpaceProperties, ColourPanelsPutTheirColourFirst) {
   EXPECT_EQ(ini("QvzrFilClr1"), "9");
   EXPECT_EQ(ini("QvzrFilClr5"), "7");
 
-  // Clicking a panel while the fill is off turns it on.
-  l().PlnFill = 0;
-  answer({check("chbSolidFill"), uncheck("chbSolidFill"), click("btnOK")});
-  ASSERT_TRUE(ui::AskNewSpaceProperties());
-  answered();
-  EXPECT_EQ(ini("QvzrPlnFill"),
-            model::IniFile(model::MacroIniPath()).read(model::SettingsSection(), "QvzrPlnFill"));
+  // "Use Solid Fill" is stored at once, in the drawing and the ini file.
+  l().PlnFill = 1;
+  // With the fill off the panels are hidden: a click on one is refused (and the dialog closed).
+  answer({uncheck("chbSolidFill"), click("Colour1")});
+  EXPECT_FALSE(ui::AskNewSpaceProperties());
+  const auto errors = driver_->takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("Colour1 is not shown"), std::string::npos) << errors[0].message;
+  EXPECT_EQ(l().PlnFill, 0);
+  EXPECT_FALSE(model::IniGetBln("QvzrPlnFill", true));
   EXPECT_FALSE(model::GetSvdBln("QvzrPlnFill", true));
 }
 
