@@ -227,19 +227,19 @@ void TfmSpaceProperties::buildMenu() {
                               QStringLiteral("Number ALL CAPS"), l.NumbersCaps);
   mnuLayerSort_ = menuSwitch(options, this, QStringLiteral("mnuLayerSort"),
                              QStringLiteral("Layer Sort"), l.LayersSorted);
-  const auto keep = [](bool MacroLocals::*option) {
-    return [option](bool on) {
+  // Each switch is kept in MacroLocals and in the packed options at once.
+  const auto keep = [this](QAction* action, bool MacroLocals::*option, auto then) {
+    connect(action, &QAction::toggled, this, [option, then](bool on) {
       locals().*option = on;
       model::UpdateSpaceFlags(locals());
-    };
+      then();
+    });
   };
-  connect(mnuCustomColours_, &QAction::toggled, this, keep(&MacroLocals::CustomFillColours));
-  connect(mnuNameCaps_, &QAction::toggled, this, keep(&MacroLocals::NamesCaps));
-  connect(mnuNumberCaps_, &QAction::toggled, this, keep(&MacroLocals::NumbersCaps));
-  connect(mnuLayerSort_, &QAction::toggled, this, [this, keep](bool on) {
-    keep (&MacroLocals::LayersSorted)(on);
-    fillLabelLayers();
-  });
+  const auto nothing = [] {};
+  keep(mnuCustomColours_, &MacroLocals::CustomFillColours, nothing);
+  keep(mnuNameCaps_, &MacroLocals::NamesCaps, nothing);
+  keep(mnuNumberCaps_, &MacroLocals::NumbersCaps, nothing);
+  keep(mnuLayerSort_, &MacroLocals::LayersSorted, [this] { fillLabelLayers(); });
 }
 
 void TfmSpaceProperties::buildNameRow(QGridLayout* grid) {
@@ -554,7 +554,7 @@ void TfmSpaceProperties::categoryChosen() {
   chbSolidFill_->setChecked(cat.Standard.DoFill);
   if (cat.Standard.DoFill) {
     colourFirst(cat.Standard.FillColor);
-    model::SaveRecentColours(colours_);
+    storeColours();
     if (opacityShown_)
       speFillOpacity_->setValue(model::PercentFromOpacity(cat.Standard.FillOpacity));
   }
@@ -620,6 +620,10 @@ void TfmSpaceProperties::panelClicked(int index) {
   } else {
     colourFirst(colours_[static_cast<std::size_t>(index)]);
   }
+  storeColours();
+}
+
+void TfmSpaceProperties::storeColours() {
   model::SaveRecentColours(colours_);
   std::copy(colours_.begin(), colours_.end(), std::begin(locals().FillColours));
 }

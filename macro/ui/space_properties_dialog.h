@@ -83,6 +83,8 @@ class TfmSpaceProperties : public DialogBase {
   void buildUserFields(const std::vector<model::UserFieldValue>& values);
   void categoryChosen();
   void colourFirst(std::int32_t colour);
+  // Writes the working list to the ini file and keeps it in MacroLocals.
+  void storeColours();
   void showColours();
   void showFillControls();
   void panelClicked(int index);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -97,10 +98,19 @@ class Inspector : public dcal::ModalDriver {
   int runModal(QDialog& dialog) override {
     if (look && dialog.objectName() == "TfmSpaceProperties") look(dialog);
     if (lookAtBox && qobject_cast<QMessageBox*>(&dialog)) lookAtBox();
+    if (auto* picker = qobject_cast<QColorDialog*>(&dialog); picker && pickColour) {
+      pickerStart = picker->currentColor();
+      if (!pickColour->isValid()) return QDialog::Rejected;
+      picker->setCurrentColor(*pickColour);
+      return QDialog::Accepted;
+    }
     return inner_.runModal(dialog);
   }
   std::function<void(QDialog&)> look;
   std::function<void()> lookAtBox;
+  // The answer to the system colour dialog: a colour, or an invalid one to cancel it.
+  std::optional<QColor> pickColour;
+  QColor pickerStart;
 
  private:
   dcal::ModalDriver& inner_;
@@ -478,6 +488,35 @@ TEST_F(SpaceProperties, ColourPanelsPutTheirColourFirst) {
   EXPECT_FALSE(model::GetSvdBln("QvzrPlnFill", true));
 }
 
+// With "Custom Fill Colours" on, panel 1 opens the system colour dialog at the first colour; its
+// colour becomes a host RGB colour, and cancelling it changes nothing.
+TEST_F(SpaceProperties, CustomColoursUseTheSystemColourDialog) {
+  std::fill(std::begin(l().FillColours), std::end(l().FillColours), 0);
+  l().FillColours[0] = host().RGBtoDCADRGB(200, 100, 50);
+  l().PlnFill = 1;
+  l().CustomFillColours = false;
+  Inspector inspector(*driver_);
+  inspector.pickColour = QColor(10, 20, 30);
+  answer({check("mnuCustomColours"), click("Colour1"), click("btnOK")});
+  auto v = ui::AskNewSpaceProperties();
+  answered();
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(l().CustomFillColours);
+  EXPECT_EQ(inspector.pickerStart, QColor(200, 100, 50));
+  const std::int32_t chosen = host().RGBtoDCADRGB(10, 20, 30);
+  EXPECT_EQ(v->colour, chosen);
+  EXPECT_EQ(l().FillColours[1], host().RGBtoDCADRGB(200, 100, 50));
+  EXPECT_EQ(ini("QvzrFilClr1"), std::to_string(chosen));
+
+  inspector.pickColour = QColor();
+  answer({click("btnFillClr"), click("btnOK")});
+  v = ui::AskNewSpaceProperties();
+  answered();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->colour, chosen);
+  EXPECT_EQ(l().FillColours[1], host().RGBtoDCADRGB(200, 100, 50));
+}
+
 // A category whose ceiling comes from the model selects the second ceiling entry; with "Use Cat
 // Defaults" off, choosing a category changes nothing else.
 TEST_F(SpaceProperties, CategoryCeilingAndDefaultsSwitch) {
@@ -577,6 +616,10 @@ TEST_F(SpaceProperties, AllCapsTyping) {
   number->clear();
   QTest::keyClicks(number, "12b");
   EXPECT_EQ(number->text(), "12B");
+  auto* sort = dlg.findChild<QAction*>("mnuLayerSort");
+  const bool sorted = l().LayersSorted;
+  sort->trigger();
+  EXPECT_NE(l().LayersSorted, sorted);
   // The switches are stored in the packed options.
   MacroLocals reread{};
   model::DecodeSpaceFlags(model::GetSvdStr("zrSpaceFlags", ""), reread);
