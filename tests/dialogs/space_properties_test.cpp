@@ -666,27 +666,35 @@ TEST_F(SpaceProperties, WallSettingsAreSavedByTheirButton) {
   EXPECT_EQ(model::GetSvdRl("QvzrWalWidth", 0), 6 * kFoot);
 }
 
-// The dialog drawn off-screen for the documentation: every control lies inside the window.
-TEST_F(SpaceProperties, Picture) {
+// The dialog drawn off-screen for the documentation, for a new and for an existing space: every
+// control shown lies inside the window.
+TEST_F(SpaceProperties, Pictures) {
   const std::int32_t recent[] = {5, 3, 140, 30, 2, 90};
   std::copy(std::begin(recent), std::end(recent), std::begin(l().FillColours));
   l().PlnFill = 1;
   dcal::assign(l().NextNum, "101");
   dcal::assign(l().NextName, "Office 1");
-  ui::TfmSpaceProperties dlg;
-  dlg.LoadForNewSpace();
-  dlg.adjustSize();
-  const QImage image = dlg.grab().toImage();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), dlg.size());
-  for (QWidget* w : dlg.findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || !w->isVisibleTo(&dlg) || w->isWindow()) continue;
-    const QRect r(w->mapTo(&dlg, QPoint(0, 0)), w->size());
-    EXPECT_TRUE(dlg.rect().contains(r)) << w->objectName().toStdString();
-  }
+  entity e = space();
   const QString out = QStringLiteral(ARVENA_BINARY_DIR "/pictures");
   QDir().mkpath(out);
-  EXPECT_TRUE(image.save(out + "/space_properties.png"));
+  for (const bool existing : {false, true}) {
+    ui::TfmSpaceProperties dlg;
+    if (existing)
+      dlg.LoadForSpace(e);
+    else
+      dlg.LoadForNewSpace();
+    dlg.adjustSize();
+    const QImage image = dlg.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), dlg.size());
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || !w->isVisibleTo(&dlg) || w->isWindow()) continue;
+      const QRect r(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(dlg.rect().contains(r)) << w->objectName().toStdString();
+    }
+    const QString name = existing ? "/space_properties_existing.png" : "/space_properties.png";
+    EXPECT_TRUE(image.save(out + name));
+  }
 }
 
 }  // namespace
