@@ -201,7 +201,7 @@ TfmSpaceProperties::TfmSpaceProperties(QWidget* parent)
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
   layout->addLayout(columns);
-  buildNameRow(left);
+  buildSpaceColumn(left);
   buildFill(left);
   buildWalls(right);
 
@@ -242,7 +242,7 @@ void TfmSpaceProperties::buildMenu() {
   keep(mnuLayerSort_, &MacroLocals::LayersSorted, [this] { fillLabelLayers(); });
 }
 
-void TfmSpaceProperties::buildNameRow(QGridLayout* grid) {
+void TfmSpaceProperties::buildSpaceColumn(QGridLayout* grid) {
   MacroLocals& l = locals();
   grid->addWidget(AddControl(new QLabel(QStringLiteral("Number"), this), "lblNumber"), 0, 0);
   edNumber_ = AddControl(new QLineEdit(this), QStringLiteral("edNumber"));

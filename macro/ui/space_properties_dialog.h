@@ -73,7 +73,7 @@ class TfmSpaceProperties : public DialogBase {
   void accept() override;
 
  private:
-  void buildNameRow(QGridLayout* grid);
+  void buildSpaceColumn(QGridLayout* grid);
   void buildFill(QGridLayout* grid);
   void buildWalls(QGridLayout* grid);
   void buildMenu();
