@@ -272,6 +272,21 @@ TEST_F(SpaceProperties, NewSpaceProposesTakesDefaultsAndHandsBackValues) {
   EXPECT_EQ(model::GetSvdInt("QvzrOpacity", 0), 128);
 }
 
+// A new space stands on the lower of the Z base and Z height, its ceiling their distance apart,
+// whichever way round they are set.
+TEST_F(SpaceProperties, NewSpaceFloorAndCeilingFollowTheZSettings) {
+  for (const auto& [base, height] : {std::pair{2 * kFoot, 10 * kFoot}, {10 * kFoot, 2 * kFoot}}) {
+    wb::document().setZ(base, height);
+    answer({click("btnOK")});
+    const auto v = ui::AskNewSpaceProperties();
+    answered();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->floorZ, 2 * kFoot);
+    EXPECT_EQ(v->ceiling.height, 8 * kFoot);
+    EXPECT_EQ(v->ceiling.type, model::CeilingTypes::flat);
+  }
+}
+
 // Cancel keeps the ini file, the names file, the drawing and the proposals exactly as they were.
 TEST_F(SpaceProperties, CancelChangesNothing) {
   namesFile("Store\nLab\n");
