@@ -29,4 +29,8 @@ bool HostHasUndo(MacroLocals& l) {
   return EnsureHostVersionClass(l) == host_version_class::WithUndo;
 }
 
+bool HostHasFillOpacity() {
+  return CurrentHostVersion() >= HostVersion{22, 2, 1, 0};
+}
+
 }  // namespace arvena

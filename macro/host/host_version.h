@@ -27,4 +27,7 @@ std::uint8_t EnsureHostVersionClass(MacroLocals& l);
 // Undo transactions may be opened (host 21.0.1.0 or later).
 bool HostHasUndo(MacroLocals& l);
 
+// Fills may be given an opacity (host 22.2.1.0 or later).
+bool HostHasFillOpacity();
+
 }  // namespace arvena

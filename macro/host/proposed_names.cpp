@@ -19,13 +19,13 @@ bool ProposedNames::load(const std::string& path) {
   return true;
 }
 
-bool ProposedNames::save(const std::string& path) const {
+bool ProposedNames::save(const std::string& path, std::string* error) const {
   std::string bytes;
   for (const auto& n : names_) {
     bytes += n;
     bytes += '\n';
   }
-  return platform::writeFileAtomically(path, bytes, nullptr);
+  return platform::writeFileAtomically(path, bytes, error);
 }
 
 std::optional<std::size_t> ProposedNames::find(std::string_view name) const {

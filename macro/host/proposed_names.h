@@ -17,8 +17,9 @@ class ProposedNames {
   // returns whether the file was read.
   bool load(const std::string& path);
 
-  // Writes the list, one name per line, replacing the file atomically; false when it cannot.
-  bool save(const std::string& path) const;
+  // Writes the list, one name per line, replacing the file atomically; false when it cannot, with
+  // the reason in error when given. A file that cannot be written is left as it was.
+  bool save(const std::string& path, std::string* error = nullptr) const;
 
   // Position of the name, compared case-insensitively.
   std::optional<std::size_t> find(std::string_view name) const;

@@ -47,6 +47,12 @@ bool AttachSpaceFill(entity& space, const SpaceFill& fill) {
   return host().atr_add2ent(&space, &made) != 0;
 }
 
+bool RemoveSpaceFill(entity& space) {
+  attrib a{};
+  if (!findFill(space, a)) return false;
+  return host().atr_delent(&space, &a) != 0;
+}
+
 std::optional<SpaceFill> ReadSpaceFill(entity& space) {
   attrib a{};
   if (!findFill(space, a) || a.atrtype != atr_str255) return std::nullopt;

@@ -24,6 +24,9 @@ std::optional<SpaceFill> FillForNewSpace();
 // Gives a polyline the fill, replacing a fill it has (parked or not).
 bool AttachSpaceFill(entity& space, const SpaceFill& fill);
 
+// Removes the polyline's fill attribute, parked or not; true when it had one.
+bool RemoveSpaceFill(entity& space);
+
 // The fill a polyline carries, parked or not; none without a readable fill attribute.
 std::optional<SpaceFill> ReadSpaceFill(entity& space);
 
