@@ -120,6 +120,64 @@ TEST_F(GeosOracleTest, RoomsWithVoidsMeasureAndContainAsGeosSays) {
   }
 }
 
+// Voids are told by their marker bits: a void with a corner on the outline's start point, and an
+// outline that passes through its start point again (a figure eight), measure as GEOS measures the
+// same polygon.
+TEST_F(GeosOracleTest, VoidsTouchingTheStartPointMeasureAsGeosSays) {
+  struct Case {
+    const char* name;
+    Outline outer;
+    std::vector<Outline> holes;
+  };
+  const Outline rect = Rectangle(0, 0, 4000, 3000);
+  const Outline eight = {{0, 0}, {2000, 0}, {2000, 2000}, {0, 0}, {-2000, 0}, {-2000, -2000}};
+  const std::vector<Case> cases = {
+      {"void starting at the start point", rect, {{{0, 0}, {500, 1000}, {1000, 500}}}},
+      {"void with a later corner at the start point", rect, {{{1000, 500}, {0, 0}, {500, 1000}}}},
+      {"two voids, one at the start point",
+       rect,
+       {{{1000, 500}, {0, 0}, {500, 1000}}, {{3000, 1000}, {3000, 2000}, {3500, 1500}}}},
+      {"figure eight without voids", eight, {}},
+      {"figure eight with a void", eight, {{{1500, 200}, {1500, 500}, {1800, 500}, {1800, 200}}}},
+      {"figure eight with a void in each loop",
+       eight,
+       {{{1500, 200}, {1500, 500}, {1800, 500}, {1800, 200}},
+        {{-1500, -200}, {-1500, -500}, {-1800, -500}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entity space = AddPolyline(c.outer, 0, 2500);
+    for (const Outline& h : c.holes) {
+      entity hole = AddPolyline(h);
+      ASSERT_TRUE(geometry::AddVoid(space, hole, 3));
+      space = Reload(space);
+    }
+    model::StandardAtr rec{};
+    rec.Flags = 1;
+    ASSERT_TRUE(geometry::MeasureSpace(space, rec));
+
+    double outerArea = 0, outerLength = 0, voidArea = 0, voidLength = 0;
+    // A figure eight is two polygons that touch at one point; GEOS measures each ring alone.
+    const auto ringFigures = [&](const Outline& ring, double& area, double& length) {
+      const Geos::Geom g = geos_.polygon(ring);
+      area += geos_.area(g.get());
+      length += geos_.length(g.get());
+    };
+    if (c.outer.size() == eight.size()) {
+      ringFigures(Outline(c.outer.begin(), c.outer.begin() + 3), outerArea, outerLength);
+      ringFigures(Outline(c.outer.begin() + 3, c.outer.end()), outerArea, outerLength);
+    } else {
+      ringFigures(c.outer, outerArea, outerLength);
+    }
+    for (const Outline& h : c.holes) ringFigures(h, voidArea, voidLength);
+    EXPECT_NEAR(rec.GrossArea, outerArea, 1e-6);
+    EXPECT_NEAR(rec.area, outerArea - voidArea, 1e-6);
+    EXPECT_NEAR(rec.OutlinePerim, outerLength, 1e-9);
+    EXPECT_NEAR(rec.VoidPerim, voidLength, 1e-9);
+    EXPECT_NEAR(rec.GrossVolume, 2500 * outerArea, 1e-3);
+  }
+}
+
 // Straight-sided rooms offset to either side match GEOS's mitred buffer of the room: the same
 // area and the same corners. GEOS joins sides that nearly continue one line without intersecting
 // them, so rooms with corners of less than 3 degrees are not compared.
