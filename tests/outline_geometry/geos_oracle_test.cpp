@@ -58,6 +58,32 @@ double MinTurn(const Outline& o) {
   return m;
 }
 
+// The points of a vertex chain with every arc cut into chords of at most π/1024.
+std::vector<GeosXy> Densified(const std::vector<pvrec>& chain) {
+  std::vector<GeosXy> out;
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const pvrec& v = chain[k];
+    const Point& a = v.pnt;
+    const Point& b = chain[(k + 1) % chain.size()].pnt;
+    out.push_back({a.x, a.y});
+    if (v.shape != 1 || v.bulge == 0) continue;
+    // The arc from a to b sweeping 4 atan(bulge), counter-clockwise when the bulge is positive.
+    const double sweep = 4 * std::atan(v.bulge);
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    const double r = chord / (2 * std::sin(std::abs(sweep) / 2));
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double toCentre = r * std::cos(std::abs(sweep) / 2) * (sweep > 0 ? 1 : -1);
+    const double cx = mx - (b.y - a.y) / chord * toCentre, cy = my + (b.x - a.x) / chord * toCentre;
+    const double start = std::atan2(a.y - cy, a.x - cx);
+    const int parts = static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 1024)));
+    for (int m = 1; m < parts; ++m) {
+      const double t = start + sweep * m / parts;
+      out.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+  }
+  return out;
+}
+
 class GeosOracleTest : public OutlineTest {
  protected:
   Geos geos_;
@@ -223,6 +249,89 @@ TEST_F(GeosOracleTest, StraightOffsetsMatchAMitredBuffer) {
       double fromBoundary = 0;
       geos_.containsPoint(buffer.get(), v.pnt.x, v.pnt.y, fromBoundary);
       EXPECT_LT(fromBoundary, 1e-7 * R);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// Outlines with short sides, arcs that shrink away, thin spikes and narrow slots, offset to
+// either side, against GEOS's mitred buffer (same mitre limit) of the outline with its arcs cut
+// into fine chords: the result is one simple polygon covering the same ground, its arcs stay
+// arcs where they survive, and where nothing sound is left the offset is refused.
+TEST_F(GeosOracleTest, OffsetsOfDifficultOutlinesMatchAMitredBuffer) {
+  struct Case {
+    const char* name;
+    Outline outline;  // counter-clockwise
+    double d;         // > 0: outwards (to the right), < 0: inwards (to the left)
+    int arcs;         // arc sides the result keeps; -1: refused
+  };
+  const double q = BulgeFor(kPi / 2);
+  const Outline chamfer = {{0, 0}, {3999, 0}, {4000, 1}, {4000, 3000}, {0, 3000}};
+  const Outline rounded = {{0, 0}, {3950, 0, q}, {4000, 50}, {4000, 3000}, {0, 3000}};
+  const Outline spike = {{0, 0},       {4000, 0},         {4000, 3000}, {2000.0005, 3000},
+                         {2000, 5000}, {1999.9995, 3000}, {0, 3000}};
+  const Outline wideSpike = {{0, 0},       {4000, 0},    {4000, 3000}, {2100, 3000},
+                             {2000, 5000}, {1900, 3000}, {0, 3000}};
+  const Outline slot = {{0, 0},       {4000, 0},    {4000, 3000}, {2010, 3000},
+                        {2010, 2500}, {2000, 2500}, {2000, 3000}, {0, 3000}};
+  const Outline nearlyStraight = {{0, 0}, {2000, 1e-7}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  const Outline waist = {{0, 0},       {2000, 0},    {2000, 1400}, {2100, 1400},
+                         {2100, 0},    {4000, 0},    {4000, 3000}, {2100, 3000},
+                         {2100, 1600}, {2000, 1600}, {2000, 3000}, {0, 3000}};
+  const Outline pinched = {{0, 0}, {4000, 0}, {4000, 3000}, {2050, 1550}, {1950, 1550}, {0, 3000}};
+  const Outline lens = {{0, -312.25, BulgeFor(2 * std::asin(0.31225))},
+                        {0, 312.25, BulgeFor(2 * std::asin(0.31225))}};
+  const std::vector<Case> cases = {
+      {"1-unit chamfer, inwards", chamfer, -100, 0},
+      {"1-unit chamfer, outwards", chamfer, 100, 0},
+      {"corner rounded with r 50, inwards by 100", rounded, -100, 0},
+      {"corner rounded with r 50, outwards by 100", rounded, 100, 1},
+      {"corner rounded with r 50, inwards by 30", rounded, -30, 1},
+      {"0.001-wide spike, inwards", spike, -100, 0},
+      {"0.001-wide spike, outwards (bevelled)", spike, 100, 0},
+      {"200-wide spike, inwards", wideSpike, -100, 0},
+      {"200-wide spike, inwards by 10", wideSpike, -10, 0},
+      {"10-wide slot, outwards", slot, 100, 0},
+      {"10-wide slot, inwards", slot, -100, 0},
+      {"nearly straight side, inwards", nearlyStraight, -100, 0},
+      {"nearly straight side, outwards", nearlyStraight, 100, 0},
+      {"waist 200 wide, inwards by 90", waist, -90, 0},
+      {"waist 200 wide, inwards by 110 (falls apart)", waist, -110, -1},
+      {"pinched room, inwards by 60", pinched, -60, 0},
+      {"lens narrower than twice the distance, inwards", lens, -100, -1},
+      {"rectangle shrinking away", Rectangle(0, 0, 4000, 150), -100, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entity source = AddPolyline(c.outline);
+    entity result{};
+    const int side = c.d > 0 ? geometry::kSideRight : geometry::kSideLeft;
+    const bool made = geometry::OffsetCopy(source, result, false, side, std::abs(c.d));
+    if (c.arcs < 0) {
+      EXPECT_FALSE(made);
+      continue;
+    }
+    ASSERT_TRUE(made);
+    const std::vector<pvrec> chain = Chain(result);
+    int arcs = 0;
+    for (const pvrec& v : chain) arcs += v.shape == 1 ? 1 : 0;
+    EXPECT_EQ(arcs, c.arcs);
+    const Geos::Geom offset = geos_.polygon(Densified(chain));
+    EXPECT_TRUE(geos_.valid(offset.get())) << "the offset crosses itself";
+    const Geos::Geom buffer = geos_.mitredBuffer(geos_.polygon(Densified(Chain(source))).get(), c.d,
+                                                 geometry::kMitreLimit);
+    ASSERT_EQ(GEOSGeomTypeId_r(geos_.ctx(), buffer.get()), GEOS_POLYGON);
+    const double around = geos_.length(buffer.get());
+    EXPECT_LT(geos_.differenceArea(offset.get(), buffer.get()), 1e-3 * around);
+    for (const pvrec& v : chain) {
+      double fromBoundary = 0;
+      geos_.containsPoint(buffer.get(), v.pnt.x, v.pnt.y, fromBoundary);
+      EXPECT_LT(fromBoundary, 1e-3) << v.pnt.x << ", " << v.pnt.y;
     }
   }
 }
