@@ -264,6 +264,15 @@ class OutlineOffset {
     return area;
   }
 
+  // The turn at the corner from side ki to side kj. Where the outline nearly doubles back, the
+  // sign of the local turn is at the mercy of rounding (or of a side too short to keep): there
+  // the rest of the loop decides.
+  double cornerTurn(std::size_t ki, std::size_t kj) const {
+    const Point u = tangent(ki, true), w = tangent(kj, false);
+    const double turn = std::atan2(cross(u, w), dot(u, w));
+    return std::abs(turn) > std::numbers::pi - 1e-6 ? turnBetween(ki, kj) : turn;
+  }
+
   // How far the source turns from the end of side ki to the start of side kj (counter-clockwise
   // positive). Where it doubles back the local directions cannot tell a left from a right turn:
   // a simple loop turns once round in all, so the turn is what the rest of the loop leaves over.
@@ -319,7 +328,7 @@ class OutlineOffset {
     }
     const double t = cross(j.base - i.base, j.dir) / turn;
     const Point p = i.base + t * i.dir;
-    if (adjacent && gapTurn(turn)) {
+    if (adjacent && gapTurn(cornerTurn(ki, kj))) {
       const Point v = sides_[ki].pt2;
       if (length(p - v) > kMitreLimit * distance_) return bevel(i, j, v, unit(p - v));
     }
