@@ -94,6 +94,18 @@ bool segmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d
          (s3 == 0 && within(c, d, a)) || (s4 == 0 && within(c, d, b));
 }
 
+// Distance between the segments ab and cd.
+double segmentDistance(const Point& a, const Point& b, const Point& c, const Point& d, double tol) {
+  if (segmentsMeet(a, b, c, d, 0)) return 0;
+  const auto toSegment = [](const Point& p, const Point& s, const Point& e) {
+    const Point v = e - s;
+    const double l2 = dot(v, v);
+    const double t = l2 > 0 ? std::clamp(dot(p - s, v) / l2, 0.0, 1.0) : 0.0;
+    return length(p - (s + t * v));
+  };
+  return std::min({toSegment(a, c, d), toSegment(b, c, d), toSegment(c, a, b), toSegment(d, a, b)});
+}
+
 // One side of the outer loop at the offset distance: the line it lies on (through base, along
 // the source side's direction dir) or its circle (the source's centre, the new radius).
 struct Carrier {
@@ -116,6 +128,7 @@ struct Join {
   Point end{};    // where the first side ends
   Point start{};  // where the second side starts
   bool vanish = false;
+  bool chord = false;  // a bridge between arcs that no longer meet: it cuts the corner
 };
 
 // One offset of one outline: the sides of the outer loop, moved and joined, then written out.
@@ -144,7 +157,8 @@ class OutlineOffset {
     closeLoop();
     if (sides_.size() < 2) return false;
     setTolerances();
-    offsetSides();
+    for (std::size_t k = 0; k < sides_.size(); ++k) alive_.push_back(k);
+    place(0);
     if (!dropVanishingSides()) return false;
     const std::vector<pvrec> outer = outerVertices();
     if (outer.size() < 2 || !soundResult(outer)) return false;
@@ -199,16 +213,17 @@ class OutlineOffset {
     tol_ = std::max(kPointTolerance, scale * 1e-12);
   }
 
-  // Every side to its carrier. An arc keeps its centre: to the left of a counter-clockwise arc
-  // lies its centre, so the radius shrinks there and grows on the other side. An arc whose radius
-  // would drop to nothing has no offset at this distance and vanishes.
-  void offsetSides() {
+  // Every side to its carrier at distance dist. An arc keeps its centre: to the left of a
+  // counter-clockwise arc lies its centre, so the radius shrinks there and grows on the other
+  // side; an arc whose radius drops to nothing has no offset and vanishes.
+  void place(double dist) {
+    dist_ = dist;
     carriers_.resize(sides_.size());
     for (std::size_t k = 0; k < sides_.size(); ++k) {
       const LineTyp& s = sides_[k];
       Carrier& c = carriers_[k];
       if (isArc(s)) {
-        double change = left_ ? distance_ : -distance_;
+        double change = left_ ? dist : -dist;
         if (s.ccw) change = -change;
         c.arc = true;
         c.cntr = s.cntr;
@@ -218,14 +233,12 @@ class OutlineOffset {
         c.sweep = std::fmod(sweep + 8 * std::numbers::pi, 2 * std::numbers::pi);
         if (c.sweep == 0) c.sweep = 2 * std::numbers::pi;
         c.midAngle = s.bang + (s.ccw ? c.sweep / 2 : -c.sweep / 2);
-        if (c.rad > tol_) alive_.push_back(k);
         continue;
       }
       c.dir = unit(s.pt2 - s.pt1);
       c.normal = left_ ? xy(-c.dir.y, c.dir.x) : xy(c.dir.y, -c.dir.x);
-      c.base = s.pt1 + distance_ * c.normal;
-      c.moved2 = s.pt2 + distance_ * c.normal;
-      alive_.push_back(k);
+      c.base = s.pt1 + dist * c.normal;
+      c.moved2 = s.pt2 + dist * c.normal;
     }
   }
 
@@ -293,7 +306,7 @@ class OutlineOffset {
   // A bridge across a corner at v whose mitre would reach too far: it runs across the bisector
   // direction w at kMitreLimit times the distance from v, from i's line to j's line.
   Join bevel(const Carrier& i, const Carrier& j, const Point& v, const Point& w) const {
-    const double reach = kMitreLimit * distance_;
+    const double reach = kMitreLimit * dist_;
     const auto onLine = [&](const Carrier& c) {
       const double along = dot(c.dir, w);
       return c.base + ((reach - dot(c.base - v, w)) / along) * c.dir;
@@ -319,7 +332,7 @@ class OutlineOffset {
       double apart = dot(sides_[kj].pt1 - sides_[ki].pt2, i.normal);
       if (std::abs(apart) <= tol_) apart = gapTurn(turnBetween(ki, kj)) ? -INFINITY : 0;
       if (apart > -tol_) {
-        if (apart < 2 * distance_ + tol_) return Join{{}, {}, true};
+        if (apart < 2 * dist_ + tol_) return Join{{}, {}, true};
         return Join{i.moved2, j.base, false};
       }
       const Point tip =
@@ -329,8 +342,11 @@ class OutlineOffset {
     const double t = cross(j.base - i.base, j.dir) / turn;
     const Point p = i.base + t * i.dir;
     if (adjacent && gapTurn(cornerTurn(ki, kj))) {
+      // The mitre points away from the corner between the two directions; where the lines
+      // nearly double back their crossing may come out on the wrong side: that mitre is endless.
       const Point v = sides_[ki].pt2;
-      if (length(p - v) > kMitreLimit * distance_) return bevel(i, j, v, unit(p - v));
+      const Point w = unit(i.dir - j.dir);
+      if (dot(p - v, w) <= 0 || length(p - v) > kMitreLimit * dist_) return bevel(i, j, v, w);
     }
     return Join{p, p, false};
   }
@@ -366,6 +382,9 @@ class OutlineOffset {
   Join joinWithArc(std::size_t ki, std::size_t kj) const {
     const Carrier& i = carriers_[ki];
     const Carrier& j = carriers_[kj];
+    if ((i.arc && i.rad <= 0) || (j.arc && j.rad <= 0)) {
+      return Join{carrierEnd(ki), carrierStart(kj), false, true};
+    }
     const Point near = i.arc ? carrierEnd(ki) : (j.arc ? i.moved2 : carrierStart(kj));
     Point p1{}, p2{};
     int n = 0;
@@ -376,7 +395,7 @@ class OutlineOffset {
     } else {
       n = circleCircle(i, j, p1, p2);
     }
-    if (n < 1) return Join{carrierEnd(ki), carrierStart(kj), false};
+    if (n < 1) return Join{carrierEnd(ki), carrierStart(kj), false, true};
     const Point p = n >= 2 && length(p2 - near) < length(p1 - near) ? p2 : p1;
     return Join{p, p, false};
   }
@@ -390,6 +409,7 @@ class OutlineOffset {
   double pieceLength(std::size_t k, const Point& start, const Point& end) const {
     const Carrier& c = carriers_[k];
     if (!c.arc) return dot(end - start, c.dir);
+    if (c.rad <= tol_) return c.rad - tol_;
     // Angles measured along the arc from its start, taken within half a turn of its middle.
     const auto along = [&](const Point& p) {
       const Point v = p - c.cntr;
@@ -399,40 +419,63 @@ class OutlineOffset {
     return c.rad * (along(end) - along(start));
   }
 
-  // Joins all neighbours and drops the side that vanishes first, until none does. False when
-  // fewer than two sides are left.
+  // Joins all neighbours at the current distance; gives the length of the shortest piece (minus
+  // infinity where two sides vanish together) and its place in alive_.
+  double shortestPiece(std::size_t& which) {
+    const std::size_t n = alive_.size();
+    joins_.assign(n, Join{});
+    for (std::size_t a = 0; a < n; ++a) joins_[a] = join(alive_[a], alive_[(a + 1) % n]);
+    which = 0;
+    double shortest = INFINITY;
+    for (std::size_t a = 0; a < n; ++a) {
+      const Join& before = joins_[(a + n - 1) % n];
+      const Join& after = joins_[a];
+      const double l = before.vanish || after.vanish
+                           ? -INFINITY
+                           : pieceLength(alive_[a], before.start, after.end);
+      if (l < shortest) {
+        which = a;
+        shortest = l;
+      }
+    }
+    return shortest;
+  }
+
+  // Drops sides in the order in which they vanish as the distance grows from 0: the distance at
+  // which the first piece shrinks to nothing is found by halving, that side is dropped and its
+  // neighbours joined, and so on until every piece has a length at the full distance. False when
+  // fewer than two sides are left. On success joins_ hold the joins at the full distance.
   bool dropVanishingSides() {
+    double sound = 0;  // the remaining sides all have pieces up to this distance
     for (;;) {
       if (alive_.size() < 2) return false;
-      const std::size_t n = alive_.size();
-      joins_.assign(n, Join{});
-      for (std::size_t a = 0; a < n; ++a) joins_[a] = join(alive_[a], alive_[(a + 1) % n]);
-      std::size_t worst = n;
-      double worstLength = tol_;
-      for (std::size_t a = 0; a < n; ++a) {
-        const Join& before = joins_[(a + n - 1) % n];
-        const Join& after = joins_[a];
-        if (before.vanish || after.vanish) {
-          worst = a;
-          worstLength = -INFINITY;
-          break;
-        }
-        const double l = pieceLength(alive_[a], before.start, after.end);
-        if (l < worstLength) {
-          worst = a;
-          worstLength = l;
+      std::size_t which = 0;
+      place(distance_);
+      if (shortestPiece(which) > tol_) return true;
+      double lo = sound, hi = distance_;
+      for (int k = 0; k < 60 && hi - lo > 0; ++k) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi) break;
+        place(mid);
+        if (shortestPiece(which) > tol_) {
+          lo = mid;
+        } else {
+          hi = mid;
         }
       }
-      if (worst == n) return true;
-      // Facing sides that vanish together: the second goes on the next round.
-      alive_.erase(alive_.begin() + static_cast<std::ptrdiff_t>(worst));
+      place(hi);
+      shortestPiece(which);
+      alive_.erase(alive_.begin() + static_cast<std::ptrdiff_t>(which));
+      sound = lo;
     }
   }
 
   // One vertex per remaining side at its start (an arc with the bulge of its new sweep), and one
-  // per bridge; vertices that would start a side of no length are left out.
-  std::vector<pvrec> outerVertices() const {
+  // per bridge; vertices that would start a side of no length are left out. exact_ tells for
+  // each vertex whether its side is straight and lies wholly at the distance or beyond.
+  std::vector<pvrec> outerVertices() {
     std::vector<pvrec> raw;
+    std::vector<bool> exact;
     const std::size_t n = alive_.size();
     for (std::size_t a = 0; a < n; ++a) {
       const std::size_t k = alive_[a];
@@ -449,15 +492,20 @@ class OutlineOffset {
         bulge = host().arc_to_bulge(&c.cntr, c.rad, bang, eang, c.ccw ? 1 : 0);
       }
       raw.push_back(MakeVertex(at, bulge != 0 ? 1 : 0, bulge, s.hidden));
+      exact.push_back(!c.arc);
       if (!SamePoint(end, joins_[a].start)) {
         Point b = end;
         b.z = s.pt2.z;
         raw.push_back(MakeVertex(b, 0, 0, false));
+        exact.push_back(!joins_[a].chord);
       }
     }
     std::vector<pvrec> out;
+    exact_.clear();
     for (std::size_t k = 0; k < raw.size(); ++k) {
-      if (!SamePoint(raw[k].pnt, raw[(k + 1) % raw.size()].pnt)) out.push_back(raw[k]);
+      if (SamePoint(raw[k].pnt, raw[(k + 1) % raw.size()].pnt)) continue;
+      out.push_back(raw[k]);
+      exact_.push_back(exact[k]);
     }
     return out;
   }
@@ -498,6 +546,15 @@ class OutlineOffset {
     for (const Point& p : pts) {
       for (const LineTyp& s : sides_) {
         if (distanceToSide(p, s) < near) return false;
+      }
+    }
+    // Straight sides are checked whole against the straight sides of the source.
+    for (std::size_t k = 0; k < outer.size(); ++k) {
+      if (!exact_[k]) continue;
+      const Point& p = outer[k].pnt;
+      const Point& q = outer[(k + 1) % outer.size()].pnt;
+      for (const LineTyp& s : sides_) {
+        if (!isArc(s) && segmentDistance(p, q, s.pt1, s.pt2, tol_) < near) return false;
       }
     }
     if (m < 4) return true;
@@ -572,6 +629,7 @@ class OutlineOffset {
   const entity& source_;
   const bool left_;
   const double distance_;
+  double dist_ = 0;    // the distance the carriers are placed at
   const double base_;  // elevations of the source, read before the target may be rewritten
   const double hite_;
   std::vector<pvrec> chain_;
@@ -579,6 +637,7 @@ class OutlineOffset {
   std::vector<Carrier> carriers_;
   std::vector<std::size_t> alive_;  // the sides still there, in order
   std::vector<Join> joins_;         // joins_[a]: between alive_[a] and the next
+  std::vector<bool> exact_;         // per result vertex: its side is straight and exact
   double tol_ = kPointTolerance;
   std::size_t voidStart_ = 0;
   bool voidsFollow_ = false;

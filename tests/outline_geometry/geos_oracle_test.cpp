@@ -338,3 +338,44 @@ TEST_F(GeosOracleTest, OffsetsOfDifficultOutlinesMatchAMitredBuffer) {
 
 }  // namespace
 }  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// Random rooms offset by up to half their size, to either side: whenever the offset is made it is
+// one simple polygon covering the ground of GEOS's mitred buffer (same mitre limit), and of the
+// rooms whose buffer is one polygon without holes nine in ten at least are offset.
+TEST_F(GeosOracleTest, LargeOffsetsOfRandomRoomsAreSoundOrRefused) {
+  std::mt19937 rng(4471);
+  std::uniform_int_distribution<int> corners(3, 16);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int made = 0, expected = 0;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const double R = 1000 + 4000 * unit(rng);
+    const Outline outline = StarOutline(rng, 0, 0, 0.2 * R, R, corners(rng));
+    const bool outwards = unit(rng) < 0.5;
+    const double d = 0.5 * R * unit(rng);
+    entity source = AddPolyline(outline);
+    entity result{};
+    const bool ok = geometry::OffsetCopy(source, result, false,
+                                         outwards ? geometry::kSideRight : geometry::kSideLeft, d);
+    const Geos::Geom buffer =
+        geos_.mitredBuffer(geos_.polygon(outline).get(), outwards ? d : -d, geometry::kMitreLimit);
+    const bool single = GEOSGeomTypeId_r(geos_.ctx(), buffer.get()) == GEOS_POLYGON &&
+                        GEOSGetNumInteriorRings_r(geos_.ctx(), buffer.get()) == 0 &&
+                        geos_.area(buffer.get()) > 1e-6 * R * R;
+    if (single) ++expected;
+    if (!ok) continue;
+    ++made;
+    const Geos::Geom offset = geos_.polygon(Densified(Chain(result)));
+    EXPECT_TRUE(geos_.valid(offset.get()));
+    EXPECT_LT(geos_.differenceArea(offset.get(), buffer.get()), 1e-9 * R * R);
+  }
+  // Sides are dropped one at a time where they vanish; an outline whose offset crosses itself
+  // elsewhere (two parts of the room reaching each other) is refused, not repaired.
+  EXPECT_GE(10 * made, 9 * expected) << made << " of " << expected;
+}
+
+}  // namespace
+}  // namespace arvena::testing
