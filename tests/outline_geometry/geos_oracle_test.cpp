@@ -379,3 +379,57 @@ TEST_F(GeosOracleTest, LargeOffsetsOfRandomRoomsAreSoundOrRefused) {
 
 }  // namespace
 }  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// Points whose ray only touches an arc: tangent to a round void, or along the apex of an arc side
+// bulging into the room. The touch is no crossing; GEOS decides on the outline with its arcs cut
+// into fine chords.
+TEST_F(GeosOracleTest, RayGrazingAnArcIsNoCrossing) {
+  // A 4000 x 3000 room whose bottom side bulges up to an apex at (2000, 1500), the height of the
+  // ray from every point (the middle of the extent).
+  const Outline bulged = {{0, 0, -0.75}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  // The same room with straight sides and a round void of radius 500 about (2000, 1500); the ray
+  // runs to (-1, 1500).
+  const Outline room = Rectangle(0, 0, 4000, 3000);
+  const Outline circle = {{2500, 1500, 1}, {1500, 1500, 1}};
+  const double reach = std::hypot(2001.0, 0.0);
+  const double tangent = std::asin(500 / reach);
+  const auto onTangent = [&](double sign, double length) {
+    return Point{-1 + length * std::cos(sign * tangent), 1500 + length * std::sin(sign * tangent),
+                 0};
+  };
+  struct Case {
+    const char* name;
+    bool withVoid;
+    Point p;
+  };
+  const Case cases[] = {
+      {"ray along the apex", false, {3500, 1500, 0}},
+      {"ray along the apex, nearer", false, {2600, 1500, 0}},
+      {"ray tangent to the void above", true, onTangent(1, 3500)},
+      {"ray tangent to the void below", true, onTangent(-1, 3500)},
+      {"ray tangent to the void, just past it", true, onTangent(1, 2200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entity space = AddPolyline(c.withVoid ? room : bulged);
+    Geos::Geom truth = geos_.polygon(Densified(Chain(space)));
+    if (c.withVoid) {
+      const std::vector<pvrec> outer = Chain(space);
+      entity hole = AddPolyline(circle);
+      ASSERT_TRUE(geometry::AddVoid(space, hole, 3));
+      space = Reload(space);
+      const std::vector<std::vector<GeosXy>> holes = {Densified(Chain(hole))};
+      truth = geos_.polygon(Densified(outer), holes);
+    }
+    double fromBoundary = 0;
+    const bool inside = geos_.containsPoint(truth.get(), c.p.x, c.p.y, fromBoundary);
+    ASSERT_GT(fromBoundary, 1);
+    EXPECT_EQ(geometry::PointInPln(c.p, space), inside ? geometry::kInside : geometry::kOutside);
+  }
+}
+
+}  // namespace
+}  // namespace arvena::testing
