@@ -95,7 +95,7 @@ bool segmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d
 }
 
 // Distance between the segments ab and cd.
-double segmentDistance(const Point& a, const Point& b, const Point& c, const Point& d, double tol) {
+double segmentDistance(const Point& a, const Point& b, const Point& c, const Point& d) {
   if (segmentsMeet(a, b, c, d, 0)) return 0;
   const auto toSegment = [](const Point& p, const Point& s, const Point& e) {
     const Point v = e - s;
@@ -137,9 +137,9 @@ struct Join {
 // where they do not, or where a mitre would reach farther than kMitreLimit times the distance, a
 // straight bridge joins them. A side whose piece between its two joins runs backwards (or has no
 // length) vanishes at this distance: it is dropped and its neighbours are joined again, one side
-// at a time, the most reversed first. The result must then be a simple loop of the source's
-// orientation whose vertices lie no nearer to the source than the distance; otherwise the offset
-// is refused.
+// at a time in the order in which they vanish as the distance grows. The result must then be a
+// simple loop of the source's orientation that keeps at least the distance from the source;
+// otherwise the offset is refused.
 class OutlineOffset {
  public:
   // A negative distance goes to the other side.
@@ -554,7 +554,7 @@ class OutlineOffset {
       const Point& p = outer[k].pnt;
       const Point& q = outer[(k + 1) % outer.size()].pnt;
       for (const LineTyp& s : sides_) {
-        if (!isArc(s) && segmentDistance(p, q, s.pt1, s.pt2, tol_) < near) return false;
+        if (!isArc(s) && segmentDistance(p, q, s.pt1, s.pt2) < near) return false;
       }
     }
     if (m < 4) return true;
