@@ -1,6 +1,7 @@
 #include "macro/geometry/chain_lengths.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "contract/short_string.hpp"
@@ -29,25 +30,24 @@ OutlineLengths OutlineAndVoidPerims(lgl_addr first, lgl_addr last) {
   pvrec v{};
   if (dcal::isNil(first) || !host().polyvert_get(&v, first, first)) return out;
   const double total = host().pline_perim(first, last);
-  const Point s = v.pnt;
   double voids = 0;
   double connectors = 0;
+  // The void being read: its first vertex and the length of the connector that led to it.
   bool inVoid = false;
-  Point voidFirst{};
   lgl_addr voidStart{};
+  double connectorIn = 0;
   while (nextVertex(v, first, last)) {
-    if (SamePoint(v.pnt, s)) {
-      // A vertex back at the start point leads to a void, unless it closes the whole chain.
+    const std::uint16_t marker = VertexMarker(v);
+    if ((marker & kVoidStartBit) != 0) {
+      // A connector at the chain's end leads to no void: it only closes the polyline.
       inVoid = !v.last;
-      if (inVoid) {
-        voidFirst = v.nextpnt;
-        voidStart = v.next;
-      }
-    } else if (inVoid && SamePoint(v.nextpnt, s) && SamePoint(v.pnt, voidFirst)) {
-      // Back at the void's first point, with the side back to the start point ahead: the void's
-      // loop runs from its first vertex to here.
+      voidStart = v.next;
+      connectorIn = host().distance(&v.pnt, &v.nextpnt);
+    } else if (inVoid && (marker & kVoidCloseBit) != 0) {
+      // Back at the void's first point: the void's loop runs from its first vertex to here, and
+      // the side that starts here leads back to the start point.
       voids += host().pline_perim(voidStart, v.addr);
-      connectors += 2 * host().distance(&s, &voidFirst);
+      connectors += connectorIn + host().distance(&v.pnt, &v.nextpnt);
       inVoid = false;
     }
   }
@@ -59,7 +59,6 @@ OutlineLengths OutlineAndVoidPerims(lgl_addr first, lgl_addr last) {
 double OuterLoopArea(lgl_addr first, lgl_addr last) {
   pvrec v{};
   if (dcal::isNil(first) || !host().polyvert_get(&v, first, first)) return 0;
-  const Point s = v.pnt;
   lgl_addr loopFirst{}, loopLast{};
   auto copy = [&](const pvrec& from) {
     pvrec c{};
@@ -70,16 +69,16 @@ double OuterLoopArea(lgl_addr first, lgl_addr last) {
     host().polyvert_add(&c, &loopFirst, &loopLast);
   };
   copy(v);
-  bool closed = false;
+  bool voidsFollow = false;
   while (nextVertex(v, first, last)) {
-    if (SamePoint(v.pnt, s) && !dcal::sameAddr(v.prev, first)) {
-      closed = true;
+    if (StartsVoidPart(v)) {
+      voidsFollow = true;
       break;
     }
     copy(v);
   }
   const double area =
-      closed ? host().pline_area(loopFirst, loopLast) : host().pline_area(first, last);
+      voidsFollow ? host().pline_area(loopFirst, loopLast) : host().pline_area(first, last);
   // The temporary chain belongs to no entity: free its vertices.
   while (!dcal::isNil(loopFirst)) {
     if (!host().polyvert_del(loopFirst, &loopFirst, &loopLast)) break;

@@ -12,14 +12,16 @@ struct OutlineLengths {
 };
 
 // The host's perimeter of the chain from first to last, split into the outer loop and the voids.
-// The host's figure contains every connector twice (to the void and back); those runs are taken
-// out. A chain whose first vertex cannot be read gives 0 for both.
+// Voids are found by their marker bits (connector, closing vertex), never by a vertex that happens
+// to lie on the start point. The host's figure contains every connector run (to the void and
+// back); those runs are taken out. A chain whose first vertex cannot be read gives 0 for both.
 OutlineLengths OutlineAndVoidPerims(lgl_addr first, lgl_addr last);
 
-// The signed area enclosed by the outer loop alone (the voids not subtracted): the vertices up to
-// the first return to the start point are copied into a temporary chain and measured by the host.
-// Without such a return it is the area of the whole chain; a chain whose first vertex cannot be
-// read gives 0.
+// The signed area enclosed by the outer loop alone (the voids not subtracted): the vertices before
+// the first vertex with a void marker are copied into a temporary chain and measured by the host.
+// An outline that passes through its start point again (a figure eight) is still one loop. Without
+// a marked vertex it is the area of the whole chain; a chain whose first vertex cannot be read
+// gives 0.
 double OuterLoopArea(lgl_addr first, lgl_addr last);
 
 // The direction of the first straight side of the outer loop, without orientation: an angle in

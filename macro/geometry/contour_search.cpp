@@ -1,5 +1,6 @@
 #include "macro/geometry/contour_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -49,6 +50,40 @@ bool perpendicular(double a, double b) {
 struct Segment {
   Point c1{};
   Point c2{};
+};
+
+// Stretches of a look-ahead line, as distances from its start, where a probe can find something;
+// a stretch beside a line ends its use once the search has visited that line.
+class ProbeRanges {
+ public:
+  void add(double from, double to, lgl_addr line) { ranges_.push_back({from, to, line}); }
+
+  // The first whole number k not below from whose probe k * step lies in a stretch still in use;
+  // infinity when there is none.
+  double next(double from, double step, const std::vector<entity>& visited) const {
+    double best = INFINITY;
+    for (const Range& r : ranges_) {
+      if (!dcal::isNil(r.line) && wasVisited(r.line, visited)) continue;
+      const double k = std::max(from, std::ceil(r.from / step));
+      if (k * step <= r.to) best = std::min(best, k);
+    }
+    return best;
+  }
+
+ private:
+  struct Range {
+    double from, to;
+    lgl_addr line;
+  };
+
+  static bool wasVisited(lgl_addr line, const std::vector<entity>& visited) {
+    for (const entity& e : visited) {
+      if (dcal::sameAddr(e.addr, line)) return true;
+    }
+    return false;
+  }
+
+  std::vector<Range> ranges_;
 };
 
 class Search {
@@ -181,7 +216,10 @@ class Search {
     return sameDirection(towards, a);
   }
 
-  // Looks ahead along the current direction for the line on the far side of an opening.
+  // Looks ahead along the current direction for the line on the far side of an opening. Probes
+  // lie every T/2 up to the first not below the largest opening, but only those that something
+  // can be near are made: the others would find nothing, and a largest opening far beyond the plan
+  // would otherwise mean endless probing. A wall thickness of 0 (or less) makes no probes at all.
   std::optional<Segment> bridgeOpening(const Segment& c, double a) {
     const double pixel = host().pixsize();
     const int radius = pixel > 0 ? static_cast<int>(std::lround(wallThick_ / pixel)) / 2 + 1 : 1;
@@ -189,32 +227,66 @@ class Search {
     const double step = wallThick_ / 2;
     const bool startOnLine = host().dis_from_line(&c.c1, &c.c2, &start_) < kOnLineTolerance;
     std::optional<Segment> found;
-    double d = step;
-    while (step > 0) {
-      Point ahead{};
-      host().cylind_cart(d, a, 0, &ahead);
-      Point q{};
-      host().addpnt(&c.c2, &ahead, &q);
-      if (host().distance(&q, &start_) < wallThick_ + kMeetTolerance && startOnLine) {
-        found = Segment{c.c2, start_};
-        break;
+    if (step > 0) {
+      // Probe k lies k * step ahead; the last one is the first not below the largest opening.
+      const double lastProbe = maxOpening_ > step ? std::ceil(maxOpening_ / step) : 1;
+      const ProbeRanges ranges =
+          probeRanges(c.c2, a, std::max(pixel, 0.0) * radius + wallThick_, startOnLine);
+      for (double k = ranges.next(1, step, visited_); k <= lastProbe;) {
+        const double d = k * step;
+        Point ahead{};
+        host().cylind_cart(d, a, 0, &ahead);
+        Point q{};
+        host().addpnt(&c.c2, &ahead, &q);
+        if (host().distance(&q, &start_) < wallThick_ + kMeetTolerance && startOnLine) {
+          found = Segment{c.c2, start_};
+          break;
+        }
+        entity line{};
+        while (nearestUnmarked(q, line)) {
+          mark(line);
+          Segment l{line.u.lin.pt1, line.u.lin.pt2};
+          if (!parallel(angle(l.c1, l.c2), a)) continue;
+          if (host().distance(&l.c2, &c.c2) < host().distance(&l.c1, &c.c2)) std::swap(l.c1, l.c2);
+          found = l;
+          break;
+        }
+        if (found) break;
+        // Beyond 2^53 whole numbers are no longer apart by 1: there the probes end.
+        const double after = ranges.next(k + 1, step, visited_);
+        if (!(after > k)) break;
+        k = after;
       }
-      entity line{};
-      while (nearestUnmarked(q, line)) {
-        mark(line);
-        Segment l{line.u.lin.pt1, line.u.lin.pt2};
-        if (!parallel(angle(l.c1, l.c2), a)) continue;
-        if (host().distance(&l.c2, &c.c2) < host().distance(&l.c1, &c.c2)) std::swap(l.c1, l.c2);
-        found = l;
-        break;
-      }
-      if (found || !(d < maxOpening_)) break;
-      d += step;
     }
     if (!found && startOnLine && host().between(&c.c1, &c.c2, &start_) == -2)
       found = Segment{c.c2, start_};
     setPickRadius(1);
     return found;
+  }
+
+  // Where along the look-ahead from c2 in direction a a probe can find something: the stretches
+  // beside the lines of the layer that pass within reach of the look-ahead line, and with
+  // startOnLine the stretch round the start point. One pass over the layer's lines.
+  ProbeRanges probeRanges(const Point& c2, double a, double reach, bool startOnLine) {
+    ProbeRanges out;
+    const double ux = std::cos(a), uy = std::sin(a);
+    const auto along = [&](const Point& p) { return (p.x - c2.x) * ux + (p.y - c2.y) * uy; };
+    const auto across = [&](const Point& p) { return (p.y - c2.y) * ux - (p.x - c2.x) * uy; };
+    mode_type m = mode_;
+    for (lgl_addr at = host().ent_first(&m); !dcal::isNil(at); at = host().ent_next(at, &m)) {
+      entity e{};
+      if (!host().ent_get(&e, at) || e.enttype != entlin) continue;
+      const double s1 = across(e.u.lin.pt1), s2 = across(e.u.lin.pt2);
+      const bool crosses = (s1 <= 0 && s2 >= 0) || (s1 >= 0 && s2 <= 0);
+      if (!crosses && std::min(std::abs(s1), std::abs(s2)) > reach) continue;
+      const double t1 = along(e.u.lin.pt1), t2 = along(e.u.lin.pt2);
+      out.add(std::min(t1, t2) - reach, std::max(t1, t2) + reach, at);
+    }
+    if (startOnLine) {
+      const double t = along(start_);
+      out.add(t - wallThick_ - reach, t + wallThick_ + reach, dcal::nilAddr());
+    }
+    return out;
   }
 
   // Dead end: the outline is reversed so that the trace can go on from the first line's start;

@@ -3,9 +3,13 @@
 // other way round; the dimension check measures a centre-line room on its face outline.
 //
 // Only the outer loop is offset. Each side is moved sideways (an arc keeps its centre and changes
-// its radius), then neighbours are joined again: lines at their intersection, arcs where they meet
-// their neighbour. An arc that would shrink to nothing becomes a straight side; neighbours that no
-// longer meet get a straight connecting side. Voids can be carried over unchanged.
+// its radius), then neighbours are joined again: lines at their intersection (bevelled where the
+// mitre would reach beyond kMitreLimit times the distance), arcs where they meet their neighbour;
+// neighbours that no longer meet get a straight connecting side. A side that vanishes at the
+// distance (a short side, an arc shrinking to nothing, the two sides of a spike or slot narrower
+// than twice the distance) is dropped and its neighbours joined. The result is a simple outline
+// whose corners lie at least the distance from the source, or nothing. Voids can be carried over
+// unchanged. docs/geometry.md describes the rules.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,10 @@ namespace arvena::geometry {
 // The side an offset goes to, seen along the outline's direction.
 inline constexpr int kSideRight = 0;  // direction angle − π/2
 inline constexpr int kSideLeft = 1;   // direction angle + π/2
+
+// A corner whose mitre would reach farther than this many times the distance from the source
+// corner (a corner sharper than about 11.5 degrees) is cut square to its bisector at that reach.
+inline constexpr double kMitreLimit = 10;
 
 // One side of the outer loop while it is offset.
 struct LineTyp {
@@ -37,9 +45,10 @@ struct LineTyp {
 // polyline added to the drawing on the current layer. With copyVoids, the source's voids follow the
 // new outer loop, their connectors moved to its start. Base and top elevations come from source.
 //
-// False, with nothing written, when source is not a polyline or has fewer than two sides, or when
-// two neighbouring straight sides become parallel without lying on one line (a spike that folds
-// back on itself cannot be offset).
+// False, with nothing written, when source is not a polyline or has fewer than two sides, when the
+// distance is negative or not finite, when nothing is left at the distance (the outline shrinks
+// away), or when what is left is not one simple outline (a room pinched at a waist narrower than
+// twice the distance would fall apart in two).
 bool OffsetOutline(const entity& source, entity& target, bool updateExisting, int side,
                    double distance, bool copyVoids);
 

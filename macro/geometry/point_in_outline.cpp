@@ -1,6 +1,8 @@
 #include "macro/geometry/point_in_outline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "macro/geometry/tolerance.h"
@@ -14,6 +16,8 @@ namespace {
 // A point this close to an arc lies on it.
 constexpr double kOnArcTolerance = 1e-12;
 constexpr int kRayAttempts = 13;
+// A ray closer than this (relative to the radius) to an arc's tangent only touches the arc.
+constexpr double kGrazeTolerance = 1e-7;
 
 struct Extent {
   Point low{};
@@ -40,6 +44,47 @@ struct RayCount {
   bool onArc = false;
 };
 
+// How a ray touches an arc's circle without crossing it.
+enum class Graze {
+  None,    // the ray does not run along the circle's tangent
+  Miss,    // it does, at a point off the arc or off the ray
+  Inside,  // it touches the arc inside its sweep: no crossing
+  AtEnd,   // it touches the arc at one of its ends: the count cannot be trusted
+};
+
+// Whether the ray from p to r is tangent to the arc's circle (within a relative 1e-7, wider than
+// the host's own tolerance for a single meeting point) and where it touches. Within that
+// tolerance the ray may still cut the circle twice very near the touching point; when an end of
+// the arc or of the ray lies between those two points the touch is AtEnd.
+Graze grazing(const Point& p, const Point& r, const LinCurv& s) {
+  const double dx = r.x - p.x, dy = r.y - p.y;
+  const double len = std::hypot(dx, dy);
+  if (len == 0) return Graze::None;
+  const double ux = dx / len, uy = dy / len;
+  const double along = (s.cntr.x - p.x) * ux + (s.cntr.y - p.y) * uy;
+  const Point foot{p.x + along * ux, p.y + along * uy, 0};
+  const double h = std::hypot(s.cntr.x - foot.x, s.cntr.y - foot.y);
+  if (std::abs(h - s.radius) > kGrazeTolerance * std::max(s.radius, 1.0)) return Graze::None;
+  // Half the length of the chord the ray may cut, and the angle it spans seen from the centre.
+  const double half = h < s.radius ? std::sqrt((s.radius - h) * (s.radius + h)) : 0;
+  const double window = (h < s.radius ? std::acos(h / s.radius) : 0) + 1e-9;
+  if (along + half < 0 || along - half > len) return Graze::Miss;
+  if (along - half <= 0 || along + half >= len) return Graze::AtEnd;
+  if (SamePoint(foot, s.p1) || SamePoint(foot, s.p2)) return Graze::AtEnd;
+  // The arc runs counter-clockwise from bang to eang.
+  const double turn = 2 * std::numbers::pi;
+  const double at = std::atan2(foot.y - s.cntr.y, foot.x - s.cntr.x);
+  const double fromStart = std::fmod(std::fmod(at - s.bang, turn) + turn, turn);
+  double sweep = std::fmod(std::fmod(s.eang - s.bang, turn) + turn, turn);
+  if (sweep == 0) sweep = turn;
+  const auto near = [&](double a, double b) {
+    const double gap = std::abs(a - b);
+    return std::min(gap, turn - gap) < window;
+  };
+  if (sweep < turn && (near(fromStart, 0) || near(fromStart, sweep))) return Graze::AtEnd;
+  return fromStart < sweep ? Graze::Inside : Graze::Miss;
+}
+
 RayCount countCrossings(const Point& p, const Point& r, const std::vector<LinCurv>& sides) {
   RayCount c;
   for (const LinCurv& s : sides) {
@@ -49,6 +94,15 @@ RayCount countCrossings(const Point& p, const Point& r, const std::vector<LinCur
         c.onArc = true;
         return c;
       }
+      // A ray that only touches an arc (tangent to a round void, or along the apex of an arc
+      // side) does not cross it: it adds nothing, unless it touches at an end of the arc, where
+      // the neighbouring side decides and the ray is moved instead.
+      const Graze g = grazing(p, r, s);
+      if (g == Graze::AtEnd) {
+        c.clean = false;
+        continue;
+      }
+      if (g != Graze::None) continue;
       const int n = host().intr_linarc(&p, &r, &s.cntr, s.radius, s.bang, s.eang, &i1, &i2, 1);
       if (n == 1) {
         const double fromCentre = host().distance(&p, &s.cntr);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "macro/geometry/chain_lengths.h"
 #include "macro/geometry/offset.h"
 #include "macro/geometry/tolerance.h"
 #include "macro/host/host_api.h"
@@ -35,8 +36,14 @@ RoomSize MeasureRoomSize(entity& polyline, const model::StandardAtr& rec, const 
 
   entity copy{};
   bool made = false;
-  if (offset) made = OffsetCopy(polyline, copy, false, kSideLeft, halfWall);
-  // An outline that cannot be offset (it folds back on itself) is measured as it is.
+  if (offset) {
+    // Inwards is to the left of an outline drawn counter-clockwise (positive area), to the right
+    // of one drawn clockwise; the polyline itself is not turned round.
+    const double area = OuterLoopArea(polyline.u.pln.frstvert, polyline.u.pln.lastvert);
+    made = OffsetCopy(polyline, copy, false, area < 0 ? kSideRight : kSideLeft, std::abs(halfWall));
+  }
+  // An outline that cannot be offset (nothing or no single outline is left inside) is measured as
+  // it is.
   if (!made) made = host().ent_copy(&polyline, &copy, 1, 0) != 0;
   if (!made) return extentSize(polyline);
   if (turn) {

@@ -1,8 +1,8 @@
 // A room's width and depth along its own main direction: the outline is copied onto the current
 // (scratch) layer, turned so that its main direction runs along X, and its extent measured. A room
-// outlined on the wall centre line is measured on its inner face: the outline offset to its left
-// (inwards, as space outlines run counter-clockwise) by half the space's wall thickness, so that
-// the figures are the room's clear inside dimensions.
+// outlined on the wall centre line is measured on its inner face: the outline offset inwards (to
+// its left when drawn counter-clockwise, to its right when drawn clockwise) by half the space's
+// wall thickness, so that the figures are the room's clear inside dimensions.
 #pragma once
 
 #include "contract/dcal.h"

@@ -21,13 +21,13 @@ class Contour : public ContourTest {
  protected:
   // The outline traced from p, its points, and checks that every visited line lost its mark and
   // the pick radius is back.
-  bool trace(XY p, double maxOpening, std::vector<XY>* pts = nullptr) {
+  bool trace(XY p, double maxOpening, std::vector<XY>* pts = nullptr, double wallThick = kT) {
     savevar* sv = host().PGSavevar();
     sv->pickradius = 9;
     const int lines = count(entlin);
     const int layers = layerCount();
     outline_ = entity{};
-    const bool ok = ContourSearch(Point{p.x, p.y, 0}, outline_, maxOpening, kT);
+    const bool ok = ContourSearch(Point{p.x, p.y, 0}, outline_, maxOpening, wallThick);
     EXPECT_EQ(sv->pickradius, 9);
     EXPECT_EQ(count(entlin, true), lines) << "a visited line is still marked";
     EXPECT_EQ(layerCount(), layers);
@@ -107,6 +107,45 @@ TEST_F(Contour, OpeningBridgedOrTurnedBack) {
     auto traced = polygon(pts);
     auto inner = polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
     EXPECT_NEAR(difference(traced.get(), inner.get()), 0, 1e-6) << c.maxOpening;
+  }
+}
+
+// A largest opening far beyond the plan (up to infinity) probes only where lines are near, and
+// traces what a largest opening of 10000, already reaching past the whole plan, traces: with walls
+// 200 thick the door is bridged and the open room closes itself. A wall thickness of 0 makes no
+// probes at all; one of 0.001 probes in steps of 0.0005 only beside the lines.
+TEST_F(Contour, LargestOpeningBeyondThePlanEndsAtTheLinesNear) {
+  struct Case {
+    double maxOpening;
+    double wallThick;
+  };
+  const Case cases[] = {{1e9, kT}, {1e30, kT}, {INFINITY, kT}, {1e30, 0}, {1e30, 1e-3}};
+  const auto traceBoth = [&](double maxOpening, double wallThick) {
+    std::vector<std::vector<XY>> out(2);
+    fresh();
+    roomWithDoor();
+    EXPECT_TRUE(trace({700, 60}, maxOpening, &out[0], wallThick));
+    fresh();
+    addLine(0, 0, 0, 3000);
+    addLine(0, 3000, 4000, 3000);
+    addLine(4000, 3000, 4000, 0);
+    EXPECT_TRUE(trace({2000, 2950}, maxOpening, &out[1], wallThick));
+    return out;
+  };
+  const auto inner = polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.maxOpening << " / " << c.wallThick);
+    const std::vector<std::vector<XY>> far = traceBoth(c.maxOpening, c.wallThick);
+    const std::vector<std::vector<XY>> past = traceBoth(10000, c.wallThick);
+    for (std::size_t k = 0; k < far.size(); ++k) {
+      ASSERT_EQ(far[k].size(), past[k].size());
+      for (std::size_t i = 0; i < far[k].size(); ++i) EXPECT_TRUE(Near(far[k][i], past[k][i]));
+    }
+    if (c.wallThick == kT) {
+      EXPECT_NEAR(difference(polygon(far[0]).get(), inner.get()), 0, 1e-6);
+      EXPECT_EQ(far[1].size(), 4u);
+      EXPECT_NEAR(std::abs(tracedArea(far[1])), 12e6, 1e-3);
+    }
   }
 }
 

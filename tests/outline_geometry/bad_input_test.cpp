@@ -3,6 +3,7 @@
 // answer, never crashes, and leaves no scratch layer or copy behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -162,6 +163,97 @@ TEST_F(BadInputTest, PolygonWithTooManyPointsIsReadUpToItsCapacity) {
   EXPECT_FALSE(geometry::EntityInPln(ply, room));
   ply.u.ply.npnt = -5;
   EXPECT_TRUE(geometry::EntityInPln(ply, room));
+}
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// Distance from (x, y) to the segment from a to b.
+double ToSegment(double x, double y, const Vx& a, const Vx& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+class BadOffsetTest : public OutlineTest {};
+
+// Straight-sided outlines a drawing can hold, offset by 100: the result is either refused or
+// an outline whose every corner lies at least the distance from the source (within rounding)
+// and no farther than the mitre limit allows (a 0.001-wide spike once sent a corner to
+// y = -399,999,000), with the area expected where one is known.
+TEST_F(BadOffsetTest, OffsetsOfMalformedOutlinesAreSoundOrRefused) {
+  struct Case {
+    const char* name;
+    Outline outline;
+    int side;
+    double d;
+    bool made;
+    double area;  // of the result; 0: not checked
+  };
+  const double big = 1e9;
+  const std::vector<Case> cases = {
+      {"duplicated points",
+       {{0, 0}, {0, 0}, {4000, 0}, {4000, 0}, {4000, 3000}, {0, 3000}, {0, 3000}},
+       geometry::kSideLeft,
+       100,
+       true,
+       3800.0 * 2800.0},
+      {"explicitly closed",
+       {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}, {0, 0}},
+       geometry::kSideRight,
+       100,
+       true,
+       4200.0 * 3200.0},
+      {"sliver inwards", {{0, 0}, {4000, 0}, {0, 1e-6}}, geometry::kSideLeft, 100, false, 0},
+      {"sliver outwards", {{0, 0}, {4000, 0}, {0, 1e-6}}, geometry::kSideRight, 100, true, 0},
+      {"nearly parallel neighbours",
+       {{0, 0}, {4000, 0}, {4000, 3000}, {2000, 3000 + 1e-9}, {0, 3000}},
+       geometry::kSideLeft,
+       100,
+       true,
+       3800.0 * 2800.0},
+      {"far from the origin", Rectangle(big, big, 4000, 3000), geometry::kSideLeft, 100, true,
+       3800.0 * 2800.0},
+      {"huge room", Rectangle(0, 0, 1e12, 1e12), geometry::kSideRight, 100, true, 0},
+      {"all points equal", {{5, 5}, {5, 5}, {5, 5}}, geometry::kSideLeft, 100, false, 0},
+      {"points on one line", {{0, 0}, {1000, 0}, {3000, 0}}, geometry::kSideRight, 100, false, 0},
+      {"distance not a number", Rectangle(0, 0, 4000, 3000), geometry::kSideLeft, NAN, false, 0},
+      {"infinite distance", Rectangle(0, 0, 4000, 3000), geometry::kSideRight, INFINITY, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entity source = AddPolyline(c.outline);
+    const std::size_t entities = EntityCount();
+    entity result{};
+    const bool made = geometry::OffsetCopy(source, result, false, c.side, c.d);
+    ASSERT_EQ(made, c.made);
+    if (!made) {
+      EXPECT_EQ(EntityCount(), entities);
+      continue;
+    }
+    const std::vector<pvrec> chain = Chain(result);
+    ASSERT_GE(chain.size(), 3u);
+    const double scale = std::max(std::abs(c.outline[0].x), std::abs(c.outline[0].y)) + 1e4;
+    for (const pvrec& v : chain) {
+      double nearest = INFINITY;
+      for (std::size_t k = 0; k < c.outline.size(); ++k) {
+        nearest = std::min(nearest, ToSegment(v.pnt.x, v.pnt.y, c.outline[k],
+                                              c.outline[(k + 1) % c.outline.size()]));
+      }
+      EXPECT_GE(nearest, c.d - 1e-9 * scale) << v.pnt.x << ", " << v.pnt.y;
+      // A bevel runs square to its corner's bisector at kMitreLimit times the distance; its ends
+      // lie on the moved sides, about the distance to either side of the bisector.
+      EXPECT_LE(nearest, std::hypot(geometry::kMitreLimit, 1.01) * c.d + 1e-9 * scale)
+          << v.pnt.x << ", " << v.pnt.y;
+    }
+    if (c.area > 0) {
+      EXPECT_NEAR(std::abs(Area(result)), c.area, 1e-9 * scale * scale);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -147,6 +148,55 @@ TEST_F(MeasureSpaceTest, CentreLineRoomIsMeasuredOnItsInnerFace) {
   const StandardAtr surface = Measure(space, kSurface, 200);
   EXPECT_NEAR(surface.hdim, 4000, 1e-6);
   EXPECT_NEAR(surface.vdim, 3000, 1e-6);
+}
+
+// Centre-line rooms of 4000 x 3000 with walls 200 thick measure 3800 x 2800 on their inner face
+// whichever way they are drawn and whatever small features their corners and sides carry: a short
+// chamfer, a corner rounded with less than half the wall, a thin spike, a narrow slot.
+TEST_F(MeasureSpaceTest, CentreLineRoomsMeasureTheirInnerFaceWhateverTheirShape) {
+  struct Case {
+    const char* name;
+    Outline outline;
+  };
+  const Case cases[] = {
+      {"counter-clockwise", Rectangle(0, 0, 4000, 3000)},
+      {"clockwise", Reversed(Rectangle(0, 0, 4000, 3000))},
+      {"1-unit chamfer", {{0, 0}, {3999, 0}, {4000, 1}, {4000, 3000}, {0, 3000}}},
+      {"corner rounded with r 50",
+       {{0, 0}, {3950, 0, BulgeFor(kPi / 2)}, {4000, 50}, {4000, 3000}, {0, 3000}}},
+      {"0.001-wide spike",
+       {{0, 0},
+        {4000, 0},
+        {4000, 3000},
+        {2000.0005, 3000},
+        {2000, 5000},
+        {1999.9995, 3000},
+        {0, 3000}}},
+      {"10-wide slot",
+       {{0, 0},
+        {4000, 0},
+        {4000, 3000},
+        {2010, 3000},
+        {2010, 2500},
+        {2000, 2500},
+        {2000, 3000},
+        {0, 3000}}},
+      {"clockwise with a spike", Reversed({{0, 0},
+                                           {4000, 0},
+                                           {4000, 3000},
+                                           {2000.0005, 3000},
+                                           {2000, 5000},
+                                           {1999.9995, 3000},
+                                           {0, 3000}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entity space = AddPolyline(c.outline);
+    const StandardAtr rec = Measure(space, kCentreLine, 200);
+    // Drawn clockwise from (0, 0) the first side runs along Y: width and depth change places.
+    EXPECT_NEAR(std::max(rec.hdim, rec.vdim), 3800, 1e-6);
+    EXPECT_NEAR(std::min(rec.hdim, rec.vdim), 2800, 1e-6);
+  }
 }
 
 // Measuring fills the measurements and nothing else of the record.

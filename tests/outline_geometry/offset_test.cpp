@@ -146,15 +146,26 @@ TEST_F(OffsetTest, RepeatedPointsArePassedOver) {
   ExpectCorners(result, {{100, 100}, {3900, 100}, {3900, 2900}, {100, 2900}});
 }
 
-// A quarter circle of radius 50 moved 100 towards its centre cannot stay an arc: it becomes its
-// chord, moved like a straight side, and the outline keeps three straight corners.
-TEST_F(OffsetTest, ArcShrinkingToNothingBecomesAStraightSide) {
+// A quarter disc of radius 50 moved 20 inwards keeps its arc, now of radius 30 about the same
+// centre, between the moved straight sides. Moved 100 inwards nothing is left of it (its inscribed
+// circle has a radius of 50 / (1 + √2)): the offset is refused instead of turning inside out.
+TEST_F(OffsetTest, ArcShrinksAboutItsCentreOrTheOutlineVanishes) {
   entity source = AddPolyline({{0, 0}, {50, 0, BulgeFor(kPi / 2)}, {0, 50}});
   entity result{};
-  ASSERT_TRUE(OffsetCopy(source, result, false, kSideLeft, 100));
-  // The chord x + y = 50 moved 100 along (−1, −1)/√2 lies on x + y = 50 − 100√2.
-  const double c = 50 - 100 * std::sqrt(2.0);
-  ExpectCorners(result, {{100, 100}, {c - 100, 100}, {100, c - 100}});
+  ASSERT_TRUE(OffsetCopy(source, result, false, kSideLeft, 20));
+  const std::vector<pvrec> chain = Chain(result);
+  ASSERT_EQ(chain.size(), 3u);
+  const double e = std::sqrt(30.0 * 30.0 - 20.0 * 20.0);
+  EXPECT_TRUE(NearPoint(chain[0].pnt, 20, 20));
+  EXPECT_TRUE(NearPoint(chain[1].pnt, e, 20));
+  EXPECT_TRUE(NearPoint(chain[2].pnt, 20, e));
+  EXPECT_EQ(chain[1].shape, 1);
+  EXPECT_NEAR(chain[1].bulge, BulgeFor(std::atan2(e, 20) - std::atan2(20, e)), 1e-9);
+
+  const std::size_t entities = EntityCount();
+  entity none{};
+  EXPECT_FALSE(OffsetCopy(source, none, false, kSideLeft, 100));
+  EXPECT_EQ(EntityCount(), entities);
 }
 
 // A side marked as an arc whose bulge is zero has no arc: it is offset as a straight side.
@@ -215,27 +226,49 @@ TEST_F(OffsetTest, RoundRoomGrowsAndShrinksAsACircle) {
   }
 }
 
-// Arcs whose moved circles no longer meet are bridged by a straight side. A lens between two
-// circles of radius 1000 whose centres lie 1900 apart is 100 wide; moved 100 inwards, the circles
-// of radius 900 are apart and each corner of the lens becomes a straight bridge.
-TEST_F(OffsetTest, ArcsThatNoLongerMeetAreBridged) {
+// A lens between two circles of radius 1000 whose centres lie 1900 apart, 100 wide: moved 100
+// outwards its arcs grow to radius 1100 about the same centres and meet on the lens's axis; moved
+// 100 inwards nothing is left of it.
+TEST_F(OffsetTest, LensCornersFollowTheCirclesOrTheLensVanishes) {
   const double y = std::sqrt(1000.0 * 1000.0 - 950.0 * 950.0);
   const double b = BulgeFor(2 * std::asin(y / 1000));
   entity source = AddPolyline({{0, -y, b}, {0, y, b}});
   entity result{};
-  ASSERT_TRUE(OffsetCopy(source, result, false, kSideLeft, 100));
+  ASSERT_TRUE(OffsetCopy(source, result, false, kSideRight, 100));
   const std::vector<pvrec> chain = Chain(result);
-  ASSERT_EQ(chain.size(), 4u);
-  EXPECT_EQ(chain[0].shape, 1);
-  EXPECT_EQ(chain[1].shape, 0);
-  EXPECT_EQ(chain[2].shape, 1);
-  EXPECT_EQ(chain[3].shape, 0);
-  // Each arc keeps its angles and shrinks to radius 900 about its centre (−950, 0) or (950, 0).
-  const double c = 900 * 0.95, s = 900 * y / 1000;
-  EXPECT_TRUE(NearPoint(chain[0].pnt, -950 + c, -s, 1e-6));
-  EXPECT_TRUE(NearPoint(chain[1].pnt, -950 + c, s, 1e-6));
-  EXPECT_TRUE(NearPoint(chain[2].pnt, 950 - c, s, 1e-6));
-  EXPECT_TRUE(NearPoint(chain[3].pnt, 950 - c, -s, 1e-6));
+  ASSERT_EQ(chain.size(), 2u);
+  const double corner = std::sqrt(1100.0 * 1100.0 - 950.0 * 950.0);
+  EXPECT_TRUE(NearPoint(chain[0].pnt, 0, -corner, 1e-6));
+  EXPECT_TRUE(NearPoint(chain[1].pnt, 0, corner, 1e-6));
+  for (const pvrec& v : chain) {
+    EXPECT_EQ(v.shape, 1);
+    EXPECT_NEAR(v.bulge, BulgeFor(2 * std::asin(corner / 1100)), 1e-9);
+  }
+  entity none{};
+  EXPECT_FALSE(OffsetCopy(source, none, false, kSideLeft, 100));
+}
+
+// A spike of no width (a side drawn out and straight back): moved inwards it vanishes and the
+// room's side runs on past it; moved outwards it becomes a bar twice the distance wide, cut off
+// square at kMitreLimit times the distance beyond its tip.
+TEST_F(OffsetTest, SpikeOfNoWidthVanishesOrIsCappedAtTheMitreLimit) {
+  const Outline spike = {{0, 0},       {4000, 0},    {4000, 3000}, {2000, 3000},
+                         {2000, 4000}, {2000, 3000}, {0, 3000}};
+  entity source = AddPolyline(spike);
+  entity inwards{};
+  ASSERT_TRUE(OffsetCopy(source, inwards, false, kSideLeft, 100));
+  ExpectCorners(inwards, {{100, 100}, {3900, 100}, {3900, 2900}, {2000, 2900}, {100, 2900}});
+  entity outwards{};
+  ASSERT_TRUE(OffsetCopy(source, outwards, false, kSideRight, 100));
+  const double cap = 4000 + geometry::kMitreLimit * 100;
+  ExpectCorners(outwards, {{-100, -100},
+                           {4100, -100},
+                           {4100, 3100},
+                           {2100, 3100},
+                           {2100, cap},
+                           {1900, cap},
+                           {1900, 3100},
+                           {-100, 3100}});
 }
 
 TEST_F(OffsetTest, VoidsAreCarriedOverWithTheirConnectorMoved) {
@@ -295,26 +328,30 @@ TEST_F(OffsetTest, UpdatingAnExistingPolylineReplacesItsVertices) {
   }
 }
 
-// Two neighbouring sides that run back along each other (a spike) become parallel lines apart:
-// the offset fails and nothing is written.
-TEST_F(OffsetTest, SpikeFailsAndWritesNothing) {
-  const Outline spike = {{0, 0},       {4000, 0},    {4000, 3000}, {2000, 3000},
-                         {2000, 4000}, {2000, 3000}, {0, 3000}};
-  entity source = AddPolyline(spike);
-  entity target = AddPolyline(Rectangle(0, 0, 10, 10));
-  const std::vector<pvrec> targetBefore = Chain(target);
-  const std::size_t entities = EntityCount();
+// Where no single sound outline is left at the distance, nothing is written: a room narrower than
+// twice the distance, and a room pinched at a waist that would fall apart in two.
+TEST_F(OffsetTest, OffsetThatLeavesNoOutlineWritesNothing) {
+  const Outline waist = {{0, 0},       {2000, 0},    {2000, 1400}, {2100, 1400},
+                         {2100, 0},    {4000, 0},    {4000, 3000}, {2100, 3000},
+                         {2100, 1600}, {2000, 1600}, {2000, 3000}, {0, 3000}};
+  for (const Outline& o : {Rectangle(0, 0, 4000, 150), waist}) {
+    SCOPED_TRACE(o.size());
+    entity source = AddPolyline(o);
+    entity target = AddPolyline(Rectangle(0, 0, 10, 10));
+    const std::vector<pvrec> targetBefore = Chain(target);
+    const std::size_t entities = EntityCount();
 
-  entity fresh{};
-  EXPECT_FALSE(OffsetCopy(source, fresh, false, kSideLeft, 100));
-  EXPECT_EQ(EntityCount(), entities);
+    entity fresh{};
+    EXPECT_FALSE(OffsetCopy(source, fresh, false, kSideLeft, 110));
+    EXPECT_EQ(EntityCount(), entities);
 
-  EXPECT_FALSE(OffsetOutline(source, target, true, kSideLeft, 100, false));
-  const std::vector<pvrec> targetAfter = Chain(Reload(target));
-  ASSERT_EQ(targetAfter.size(), targetBefore.size());
-  for (std::size_t k = 0; k < targetAfter.size(); ++k) {
-    EXPECT_EQ(targetAfter[k].pnt.x, targetBefore[k].pnt.x);
-    EXPECT_EQ(targetAfter[k].pnt.y, targetBefore[k].pnt.y);
+    EXPECT_FALSE(OffsetOutline(source, target, true, kSideLeft, 110, false));
+    const std::vector<pvrec> targetAfter = Chain(Reload(target));
+    ASSERT_EQ(targetAfter.size(), targetBefore.size());
+    for (std::size_t k = 0; k < targetAfter.size(); ++k) {
+      EXPECT_EQ(targetAfter[k].pnt.x, targetBefore[k].pnt.x);
+      EXPECT_EQ(targetAfter[k].pnt.y, targetBefore[k].pnt.y);
+    }
   }
 }
 

@@ -109,11 +109,12 @@ class Geos {
   }
   Geom boundary(const GEOSGeometry* g) const { return own(GEOSBoundary_r(ctx_, g)); }
 
-  // The polygon grown (d > 0) or shrunk (d < 0) with mitred corners that are never cut off.
-  Geom mitredBuffer(const GEOSGeometry* g, double d) const {
+  // The polygon grown (d > 0) or shrunk (d < 0) with mitred corners; a mitre reaching farther
+  // than mitreLimit times |d| from its corner is cut off there (by default practically never).
+  Geom mitredBuffer(const GEOSGeometry* g, double d, double mitreLimit = 1e6) const {
     GEOSBufferParams* params = GEOSBufferParams_create_r(ctx_);
     GEOSBufferParams_setJoinStyle_r(ctx_, params, GEOSBUF_JOIN_MITRE);
-    GEOSBufferParams_setMitreLimit_r(ctx_, params, 1e6);
+    GEOSBufferParams_setMitreLimit_r(ctx_, params, mitreLimit);
     Geom out = own(GEOSBufferWithParams_r(ctx_, g, params, d));
     GEOSBufferParams_destroy_r(ctx_, params);
     return out;
