@@ -1,0 +1,180 @@
+#include "macro/geometry/boundary_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "contract/short_string.hpp"
+#include "macro/geometry/voids.h"
+#include "macro/host/host_api.h"
+
+namespace arvena::geometry {
+
+namespace {
+
+// The widest pick radius asked for; far beyond any screen, and clear of integer overflow.
+constexpr double kMaxPickPixels = 1e9;
+
+PlanXY xy(const Point& p) {
+  return {p.x, p.y};
+}
+
+void setPickRadius(int pixels) {
+  if (savevar* sv = host().PGSavevar()) sv->pickradius = pixels;
+}
+
+int pickRadius() {
+  const savevar* sv = host().PGSavevar();
+  return sv ? sv->pickradius : 1;
+}
+
+// The pick radius, in pixels, that reaches at least radius; 0 when none does.
+int pixelsFor(double radius) {
+  const double pixel = host().pixsize();
+  if (!(pixel > 0) || !(radius >= 0)) return 0;
+  const double pixels = std::ceil(radius / pixel);
+  if (!(pixels < kMaxPickPixels)) return 0;
+  return std::max(1, static_cast<int>(pixels));
+}
+
+// A closed polyline through the points, not yet added.
+void makeOutline(entity& e, const std::vector<PlanXY>& loop) {
+  host().ent_init(&e, entpln);
+  e.u.pln.closed = 1;
+  for (const PlanXY& q : loop) {
+    pvrec v{};
+    host().polyvert_init(&v);
+    v.pnt = Point{q.x, q.y, 0};
+    host().polyvert_add(&v, &e.u.pln.frstvert, &e.u.pln.lastvert);
+  }
+}
+
+void dropVertices(entity& e) {
+  while (!dcal::isNil(e.u.pln.frstvert))
+    host().polyvert_del(e.u.pln.frstvert, &e.u.pln.frstvert, &e.u.pln.lastvert);
+}
+
+bool addFace(const PlanFace& face, entity& outline) {
+  makeOutline(outline, face.outer);
+  if (!host().ent_add(&outline)) {
+    dropVertices(outline);
+    host().setnil(&outline.addr);
+    return false;
+  }
+  // Each island goes in through a polyline of its own that is added only for as long as it takes
+  // to append it to the outline's chain.
+  for (const std::vector<PlanXY>& island : face.voids) {
+    entity v{};
+    makeOutline(v, island);
+    if (!host().ent_add(&v)) {
+      dropVertices(v);
+      continue;
+    }
+    AddVoid(outline, v);
+    host().ent_del(&v);
+  }
+  return true;
+}
+
+}  // namespace
+
+NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
+  savedRadius_ = pickRadius();
+  host().mode_init1(&mode_);
+  host().mode_enttype(&mode_, entlin);
+  host().mode_1lyr(&mode_, layer_);
+  host().mode_ignore(&mode_, true);
+}
+
+NearLines::~NearLines() {
+  for (entity& e : marked_) host().ent_setunused(&e, false);
+  setPickRadius(savedRadius_);
+}
+
+long NearLines::reach(double radius) {
+  const int pixels = pixelsFor(radius);
+  if (pixels == 0) return -1;
+  setPickRadius(pixels);
+  long added = 0;
+  entity e{};
+  while (host().ent_near(&e, p_.x, p_.y, &mode_, true)) {
+    host().ent_setunused(&e, true);
+    marked_.push_back(e);
+    lines_.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
+    ++added;
+  }
+  setPickRadius(savedRadius_);
+  return added;
+}
+
+bool NearLines::complete() {
+  if (layerLines_ < 0) {
+    mode_type all{};
+    host().mode_init1(&all);
+    host().mode_enttype(&all, entlin);
+    host().mode_1lyr(&all, layer_);
+    layerLines_ = 0;
+    for (lgl_addr a = host().ent_first(&all); !dcal::isNil(a); a = host().ent_next(a, &all))
+      ++layerLines_;
+  }
+  return static_cast<long>(lines_.size()) >= layerLines_;
+}
+
+bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<PlanXY>& outline) {
+  NearLines near(p, onLayer);
+  // Every line that reaches the outline's inside comes within this distance of p.
+  const double radius = FarthestFrom(outline, xy(p));
+  if (near.reach(radius * (1 + 1e-9) + 1e-9) < 0) return true;
+  return SoundOutline(outline, xy(p), near.lines());
+}
+
+bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline) {
+  host().setnil(&outline.addr);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const double opening = std::isfinite(maxOpening) ? std::max(0.0, maxOpening) : 0.0;
+  NearLines near(p, onLayer);
+  double radius = std::max(1, pickRadius()) * host().pixsize();
+  if (!(radius > 0)) return false;
+  for (;;) {
+    const long added = near.reach(radius);
+    if (added < 0) return false;
+    if (!near.lines().empty()) {
+      const std::optional<PlanFace> face = FaceAround(near.lines(), xy(p), opening);
+      // The region is final once the window holds every line that could reach it or close an
+      // opening onto it: its farthest point plus the largest opening.
+      const double needed = face ? FarthestFrom(face->outer, xy(p)) + opening : 0;
+      if (face && (needed <= radius || (added == 0 && near.complete())))
+        return addFace(*face, outline);
+      if (!face && added == 0 && near.complete()) return false;
+      if (face) {
+        radius = std::max(2 * radius, needed * (1 + 1e-9));
+        continue;
+      }
+    }
+    radius *= 2;
+  }
+}
+
+bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
+  mode_type m{};
+  host().mode_init1(&m);
+  host().mode_enttype(&m, entlin);
+  if (dcal::isNil(host().ent_first(&m))) return false;
+  const int saved = pickRadius();
+  double radius = std::max(1, saved) * host().pixsize();
+  bool found = false;
+  entity e{};
+  while (!found && radius > 0) {
+    const int pixels = pixelsFor(radius);
+    if (pixels == 0) break;
+    setPickRadius(pixels);
+    found = host().ent_near(&e, p.x, p.y, &m, false) != 0;
+    radius *= 2;
+  }
+  setPickRadius(saved);
+  if (found) onLayer = e.lyr;
+  return found;
+}
+
+}  // namespace arvena::geometry
