@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace {
 
 // The widest pick radius asked for; far beyond any screen, and clear of integer overflow.
 constexpr double kMaxPickPixels = 1e9;
+
+// The display mode that shows every outline's sides.
+constexpr std::uint8_t kShowVoidSides = 3;
 
 PlanXY xy(const Point& p) {
   return {p.x, p.y};
@@ -63,7 +67,8 @@ bool addFace(const PlanFace& face, entity& outline) {
     return false;
   }
   // Each island goes in through a polyline of its own that is added only for as long as it takes
-  // to append it to the outline's chain.
+  // to append it to the outline's chain. The outline is no space yet, so the void's sides are
+  // shown whatever the display mode.
   for (const std::vector<PlanXY>& island : face.voids) {
     entity v{};
     makeOutline(v, island);
@@ -71,7 +76,7 @@ bool addFace(const PlanFace& face, entity& outline) {
       dropVertices(v);
       continue;
     }
-    AddVoid(outline, v);
+    AddVoid(outline, v, kShowVoidSides);
     host().ent_del(&v);
   }
   return true;

@@ -263,7 +263,9 @@ class Arrangement {
       // A cycle never holds more half-edges than there are; the bound only guards the walk.
       for (std::size_t steps = 0; cycle_[h] < 0 && steps < cycle_.size(); ++steps) {
         cycle_[h] = id;
-        area += cross(verts_[origin(h)], verts_[dest(h)]);
+        // Relative to one vertex of the plan, so that coordinates far from the origin keep
+        // their precision.
+        area += cross(sub(verts_[origin(h)], origin_), sub(verts_[dest(h)], origin_));
         h = next(h);
       }
       cycleStart_.push_back(static_cast<int>(h0));
