@@ -128,10 +128,21 @@ bool NearLines::complete() {
 
 bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<PlanXY>& outline) {
   NearLines near(p, onLayer);
-  // Every line that reaches the outline's inside comes within this distance of p.
-  const double radius = FarthestFrom(outline, xy(p));
-  if (near.reach(radius * (1 + 1e-9) + 1e-9) < 0) return true;
-  return SoundOutline(outline, xy(p), near.lines());
+  // Every line that reaches the outline's inside comes within this distance of p. The window grows
+  // from the click so that a trace that went round far more than the room is turned down as soon as
+  // a line near the click is seen to cross it, without gathering the whole plan.
+  const double farthest = FarthestFrom(outline, xy(p)) * (1 + 1e-9) + 1e-9;
+  double radius = std::min(farthest, std::max(1, pickRadius()) * host().pixsize());
+  std::size_t checked = 0;
+  for (;;) {
+    if (near.reach(radius) < 0) return true;
+    const std::vector<PlanSegment> fresh(near.lines().begin() + static_cast<long>(checked),
+                                         near.lines().end());
+    checked = near.lines().size();
+    if (!SoundOutline(outline, xy(p), fresh)) return false;
+    if (radius >= farthest) return true;
+    radius = std::min(farthest, 2 * radius);
+  }
 }
 
 bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline) {
