@@ -17,6 +17,9 @@ namespace {
 // The widest pick radius asked for; far beyond any screen, and clear of integer overflow.
 constexpr double kMaxPickPixels = 1e9;
 
+// Doublings of the window without a new line before the search asks whether any line is left.
+constexpr int kEmptyRounds = 6;
+
 // The display mode that shows every outline's sides.
 constexpr std::uint8_t kShowVoidSides = 3;
 
@@ -152,23 +155,22 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
   NearLines near(p, onLayer);
   double radius = std::max(1, pickRadius()) * host().pixsize();
   if (!(radius > 0)) return false;
+  int emptyRounds = 0;
+  std::optional<PlanFace> face;
   for (;;) {
     const long added = near.reach(radius);
     if (added < 0) return false;
-    if (!near.lines().empty()) {
-      const std::optional<PlanFace> face = FaceAround(near.lines(), xy(p), opening);
-      // The region is final once the window holds every line that could reach it or close an
-      // opening onto it: its farthest point plus the largest opening.
-      const double needed = face ? FarthestFrom(face->outer, xy(p)) + opening : 0;
-      if (face && (needed <= radius || (added == 0 && near.complete())))
-        return addFace(*face, outline);
-      if (!face && added == 0 && near.complete()) return false;
-      if (face) {
-        radius = std::max(2 * radius, needed * (1 + 1e-9));
-        continue;
-      }
-    }
-    radius *= 2;
+    emptyRounds = added == 0 ? emptyRounds + 1 : 0;
+    if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
+    // The region is final once the window holds every line that could reach it or close an
+    // opening onto it: its farthest point plus the largest opening.
+    const double needed = face ? FarthestFrom(face->outer, xy(p)) + opening : 0;
+    if (face && needed <= radius) return addFace(*face, outline);
+    // Only after a long run of empty rounds is it worth counting the layer's lines to see
+    // whether any are left beyond the window.
+    if (emptyRounds >= kEmptyRounds && !near.lines().empty() && near.complete())
+      return face && addFace(*face, outline);
+    radius = face ? std::max(2 * radius, needed * (1 + 1e-9)) : 2 * radius;
   }
 }
 
