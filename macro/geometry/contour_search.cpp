@@ -261,13 +261,13 @@ class Search {
   }
 
   // No line within the pick radius (a click far inside a large room): the room is searched for
-  // among the lines of the nearest line's layer. Failing that nothing is said, as before, since
-  // the click was near nothing.
+  // among the lines of the nearest line's layer. Failing that nothing is said, since the click was
+  // near no line.
   bool searchBeyondPickRadius() {
     host().setnil(&outline_.addr);
-    lgl_addr layer{};
-    if (!NearestLineLayer(p_, layer)) return false;
-    return BoundarySearch(p_, layer, maxOpening_, outline_);
+    lgl_addr nearest{};
+    if (!NearestLineLayer(p_, nearest)) return false;
+    return BoundarySearch(p_, nearest, maxOpening_, outline_);
   }
 
   Point p_;

@@ -146,8 +146,7 @@ TEST_F(BoundarySearch, ContourSearchOnDrawnPlansMatchesPolygonize) {
       const ReadOutline got = ReadBack(outline);
       Geom shape = region(got.outer, got.voids);
       // A sound line-end trace is kept as it is, without voids; its outer loop is the room's.
-      if (got.voids.empty() && geos_.corners(want).size() > 0 &&
-          GEOSGetNumInteriorRings_r(geos_.ctx(), want) > 0) {
+      if (got.voids.empty() && geos_.holeCount(want) > 0) {
         Geom shell = geos_.polygon(geos_.corners(want));
         expectSame(shape.get(), shell.get(), what + " (outer loop)");
       } else {
