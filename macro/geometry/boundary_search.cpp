@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/vertex_chain.h"
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
 
@@ -45,14 +47,48 @@ int pixelsFor(double radius) {
   return std::max(1, static_cast<int>(pixels));
 }
 
-// A closed polyline through the points, not yet added.
-void makeOutline(entity& e, const std::vector<PlanXY>& loop) {
+// Walls are lines, arcs (bays, curved walls) and circles (round columns).
+void wallTypes(mode_type& m) {
+  host().mode_enttype(&m, entlin);
+  host().mode_enttype(&m, entarc);
+  host().mode_enttype(&m, entcrc);
+}
+
+// The sides an entity adds to the plan: a line, an arc with its bulge, a circle as two half
+// circles.
+void addSides(const entity& e, std::vector<PlanSegment>& out) {
+  if (e.enttype == entlin) {
+    out.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
+    return;
+  }
+  const ent_arc& a = e.u.arc;
+  const PlanXY c = xy(a.cent);
+  const auto at = [&](double ang) {
+    return PlanXY{c.x + a.rad * std::cos(ang), c.y + a.rad * std::sin(ang)};
+  };
+  if (e.enttype == entcrc) {
+    out.push_back({at(0), at(std::numbers::pi), 1});
+    out.push_back({at(std::numbers::pi), at(0), 1});
+    return;
+  }
+  double sweep = std::fmod(a.eang - a.bang, 2 * std::numbers::pi);
+  if (sweep <= 0) sweep += 2 * std::numbers::pi;
+  if (sweep >= std::numbers::pi) {
+    // Halved, so that no bulge grows without bound near a full turn.
+    out.push_back({at(a.bang), at(a.bang + sweep / 2), std::tan(sweep / 8)});
+    out.push_back({at(a.bang + sweep / 2), at(a.bang + sweep), std::tan(sweep / 8)});
+    return;
+  }
+  out.push_back({at(a.bang), at(a.bang + sweep), std::tan(sweep / 4)});
+}
+
+// A closed polyline through the points, its sides shaped by the bulges; not yet added.
+void makeOutline(entity& e, const std::vector<PlanXY>& loop, const std::vector<double>& bulges) {
   host().ent_init(&e, entpln);
   e.u.pln.closed = 1;
-  for (const PlanXY& q : loop) {
-    pvrec v{};
-    host().polyvert_init(&v);
-    v.pnt = Point{q.x, q.y, 0};
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const double bulge = i < bulges.size() ? bulges[i] : 0;
+    pvrec v = MakeVertex(Point{loop[i].x, loop[i].y, 0}, bulge != 0 ? 1 : 0, bulge, false);
     host().polyvert_add(&v, &e.u.pln.frstvert, &e.u.pln.lastvert);
   }
 }
@@ -63,7 +99,7 @@ void dropVertices(entity& e) {
 }
 
 bool addFace(const PlanFace& face, entity& outline) {
-  makeOutline(outline, face.outer);
+  makeOutline(outline, face.outer, face.outerBulges);
   if (!host().ent_add(&outline)) {
     dropVertices(outline);
     host().setnil(&outline.addr);
@@ -72,9 +108,9 @@ bool addFace(const PlanFace& face, entity& outline) {
   // Each island goes in through a polyline of its own that is added only for as long as it takes
   // to append it to the outline's chain. The outline is no space yet, so the void's sides are
   // shown whatever the display mode.
-  for (const std::vector<PlanXY>& island : face.voids) {
+  for (std::size_t i = 0; i < face.voids.size(); ++i) {
     entity v{};
-    makeOutline(v, island);
+    makeOutline(v, face.voids[i], face.voidBulges[i]);
     if (!host().ent_add(&v)) {
       dropVertices(v);
       continue;
@@ -90,7 +126,7 @@ bool addFace(const PlanFace& face, entity& outline) {
 NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
   savedRadius_ = pickRadius();
   host().mode_init1(&mode_);
-  host().mode_enttype(&mode_, entlin);
+  wallTypes(mode_);
   host().mode_1lyr(&mode_, layer_);
   host().mode_ignore(&mode_, true);
 }
@@ -109,7 +145,7 @@ long NearLines::reach(double radius) {
   while (host().ent_near(&e, p_.x, p_.y, &mode_, true)) {
     host().ent_setunused(&e, true);
     marked_.push_back(e);
-    lines_.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
+    addSides(e, lines_);
     ++added;
   }
   setPickRadius(savedRadius_);
@@ -120,7 +156,7 @@ bool NearLines::complete() {
   if (layerLines_ < 0) {
     mode_type all{};
     host().mode_init1(&all);
-    host().mode_enttype(&all, entlin);
+    wallTypes(all);
     host().mode_1lyr(&all, layer_);
     layerLines_ = 0;
     for (lgl_addr a = host().ent_first(&all); !dcal::isNil(a); a = host().ent_next(a, &all))
@@ -164,7 +200,7 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
     if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
-    const double needed = face ? FarthestFrom(face->outer, xy(p)) + opening : 0;
+    const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
     if (face && needed <= radius) return addFace(*face, outline);
     // Only after a long run of empty rounds is it worth counting the layer's lines to see
     // whether any are left beyond the window.

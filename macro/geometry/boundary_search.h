@@ -12,9 +12,10 @@
 
 namespace arvena::geometry {
 
-// The lines of one layer within a disk round a point, collected with the host's nearest-entity
-// search and a widened pick radius. Each line found is marked so that it is found once; the marks
-// and the pick radius are restored when the collection goes.
+// The walls of one layer within a disk round a point (lines, arcs, and circles as two half
+// circles), collected with the host's nearest-entity search and a widened pick radius. Each line
+// found is marked so that it is found once; the marks and the pick radius are restored when the
+// collection goes.
 class NearLines {
  public:
   NearLines(const Point& p, lgl_addr onLayer);
@@ -22,11 +23,11 @@ class NearLines {
   NearLines(const NearLines&) = delete;
   NearLines& operator=(const NearLines&) = delete;
 
-  // Collects every line of the layer within radius of the point (and perhaps a little beyond);
-  // the number of lines added. -1 when the radius cannot be set as a pick radius (no pixel size,
+  // Collects every wall of the layer within radius of the point (and perhaps a little beyond);
+  // the number of walls added. -1 when the radius cannot be set as a pick radius (no pixel size,
   // or a radius of more pixels than the setting holds).
   long reach(double radius);
-  // Whether every line of the layer is collected (counted once, when first asked).
+  // Whether every wall of the layer is collected (counted once, when first asked).
   bool complete();
   const std::vector<PlanSegment>& lines() const { return lines_; }
 

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <numeric>
+#include <set>
+#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace arvena::geometry {
 
@@ -48,6 +50,105 @@ double segmentDistance(PlanXY q, PlanXY a, PlanXY b) {
   return norm(sub(q, add(a, scale(sub(b, a), projection(q, a, b)))));
 }
 
+bool isArc(double bulge) {
+  return std::abs(bulge) > 1e-12;
+}
+
+// The circle an arc side lies on, the direction of its start from the centre and its signed
+// sweep (positive counter-clockwise).
+struct Arc {
+  PlanXY c;
+  double r = 0, a0 = 0, sweep = 0;
+};
+
+Arc arcOf(PlanXY a, PlanXY b, double bulge) {
+  const PlanXY chord = sub(b, a);
+  const double d = norm(chord);
+  const PlanXY left{-chord.y / d, chord.x / d};
+  Arc arc;
+  arc.c = add(scale(add(a, b), 0.5), scale(left, d / 2 * (1 - bulge * bulge) / (2 * bulge)));
+  arc.r = d * (1 + bulge * bulge) / (4 * std::abs(bulge));
+  arc.a0 = std::atan2(a.y - arc.c.y, a.x - arc.c.x);
+  arc.sweep = 4 * std::atan(bulge);
+  return arc;
+}
+
+PlanXY arcPoint(const Arc& arc, double t) {
+  const double ang = arc.a0 + t * arc.sweep;
+  return {arc.c.x + arc.r * std::cos(ang), arc.c.y + arc.r * std::sin(ang)};
+}
+
+// The direction of travel along the arc at t.
+PlanXY arcTangent(const Arc& arc, double t) {
+  const double ang = arc.a0 + t * arc.sweep;
+  return arc.sweep > 0 ? PlanXY{-std::sin(ang), std::cos(ang)}
+                       : PlanXY{std::sin(ang), -std::cos(ang)};
+}
+
+// Where q's direction from the centre lies along the arc: 0 at its start, 1 at its end, more than
+// 1 off the arc.
+double arcParam(const Arc& arc, PlanXY q) {
+  const double ang = std::atan2(q.y - arc.c.y, q.x - arc.c.x);
+  double delta = std::fmod(arc.sweep > 0 ? ang - arc.a0 : arc.a0 - ang, 2 * std::numbers::pi);
+  if (delta < 0) delta += 2 * std::numbers::pi;
+  return delta / std::abs(arc.sweep);
+}
+
+// The parameter of the point of the side nearest q (0 to 1).
+double paramOn(const PlanSegment& s, PlanXY q) {
+  if (!isArc(s.bulge)) return projection(q, s.a, s.b);
+  const double t = arcParam(arcOf(s.a, s.b, s.bulge), q);
+  if (t <= 1) return t;
+  return norm(sub(q, s.a)) < norm(sub(q, s.b)) ? 0 : 1;
+}
+
+double distanceTo(const PlanSegment& s, PlanXY q) {
+  if (!isArc(s.bulge)) return segmentDistance(q, s.a, s.b);
+  const Arc arc = arcOf(s.a, s.b, s.bulge);
+  if (arcParam(arc, q) <= 1) return std::abs(norm(sub(q, arc.c)) - arc.r);
+  return std::min(norm(sub(q, s.a)), norm(sub(q, s.b)));
+}
+
+// A loop of sides: side i runs from point i to the next with bulge i.
+struct Loop {
+  std::vector<PlanXY> pts;
+  std::vector<double> bulges;
+};
+
+// The loop with each arc replaced by short chords, for deciding what lies inside it.
+std::vector<PlanXY> flatten(const Loop& loop) {
+  std::vector<PlanXY> out;
+  for (std::size_t i = 0; i < loop.pts.size(); ++i) {
+    out.push_back(loop.pts[i]);
+    if (!isArc(loop.bulges[i])) continue;
+    const Arc arc = arcOf(loop.pts[i], loop.pts[(i + 1) % loop.pts.size()], loop.bulges[i]);
+    const int n =
+        std::clamp(static_cast<int>(std::abs(arc.sweep) * 1024 / std::numbers::pi), 2, 4096);
+    for (int k = 1; k < n; ++k) out.push_back(arcPoint(arc, static_cast<double>(k) / n));
+  }
+  return out;
+}
+
+// Arcs as chords, for the checks that take straight lines only.
+std::vector<PlanSegment> straightened(const std::vector<PlanSegment>& lines) {
+  std::vector<PlanSegment> out;
+  for (const PlanSegment& s : lines) {
+    if (!isArc(s.bulge) || !(norm(sub(s.b, s.a)) > 0)) {
+      out.push_back({s.a, s.b});
+      continue;
+    }
+    const Arc arc = arcOf(s.a, s.b, s.bulge);
+    const int n = std::clamp(static_cast<int>(std::abs(arc.sweep) * 64 / std::numbers::pi), 2, 256);
+    PlanXY prev = s.a;
+    for (int k = 1; k <= n; ++k) {
+      const PlanXY q = k == n ? s.b : arcPoint(arc, static_cast<double>(k) / n);
+      out.push_back({prev, q});
+      prev = q;
+    }
+  }
+  return out;
+}
+
 // How far apart two points may be and still be one point. Relative to the extent of the lines, so
 // that plans in any unit behave alike, and never below what the coordinates' magnitude can resolve.
 double toleranceFor(const std::vector<PlanSegment>& lines, PlanXY p) {
@@ -82,26 +183,36 @@ double boundaryDistance(PlanXY q, const std::vector<PlanXY>& loop) {
   return d;
 }
 
-// Consecutive repeated points and corners where the loop runs straight on are dropped.
-std::vector<PlanXY> cleanLoop(std::vector<PlanXY> loop, double eps) {
+// Consecutive repeated points and corners where two straight sides run straight on are dropped.
+Loop cleanLoop(Loop loop, double eps) {
   bool changed = true;
-  while (changed && loop.size() >= 3) {
+  while (changed && loop.pts.size() >= 3) {
     changed = false;
-    for (std::size_t i = 0; i < loop.size() && loop.size() >= 3; ++i) {
-      const PlanXY prev = loop[(i + loop.size() - 1) % loop.size()];
-      const PlanXY next = loop[(i + 1) % loop.size()];
-      const PlanXY at = loop[i];
-      const bool repeated = norm(sub(at, prev)) <= eps;
-      const bool straight =
-          segmentDistance(at, prev, next) <= eps && dot(sub(at, prev), sub(next, at)) > 0;
+    for (std::size_t i = 0; i < loop.pts.size() && loop.pts.size() >= 3; ++i) {
+      const std::size_t n = loop.pts.size(), before = (i + n - 1) % n;
+      const PlanXY prev = loop.pts[before];
+      const PlanXY next = loop.pts[(i + 1) % n];
+      const PlanXY at = loop.pts[i];
+      const bool repeated = norm(sub(at, prev)) <= eps && !isArc(loop.bulges[before]);
+      const bool straight = !isArc(loop.bulges[before]) && !isArc(loop.bulges[i]) &&
+                            segmentDistance(at, prev, next) <= eps &&
+                            dot(sub(at, prev), sub(next, at)) > 0;
       if (repeated || straight) {
-        loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
+        loop.bulges[before] = loop.bulges[i];
+        loop.pts.erase(loop.pts.begin() + static_cast<std::ptrdiff_t>(i));
+        loop.bulges.erase(loop.bulges.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;
         --i;
       }
     }
   }
   return loop;
+}
+
+// Three corners, or two with an arc between them.
+bool enclosesArea(const Loop& loop) {
+  if (loop.pts.size() >= 3) return true;
+  return loop.pts.size() == 2 && (isArc(loop.bulges[0]) || isArc(loop.bulges[1]));
 }
 
 // The planar arrangement of a set of segments: vertices merged within the tolerance, segments split
@@ -117,10 +228,15 @@ class Arrangement {
   std::optional<PlanFace> faceAround(PlanXY p) {
     const int outer = outerCycle(p);
     if (outer < 0) return std::nullopt;
+    const Loop loop = cleanLoop(cycleLoop(outer), eps_);
+    if (!enclosesArea(loop)) return std::nullopt;
     PlanFace face;
-    face.outer = cleanLoop(cycleLoop(outer), eps_);
-    if (face.outer.size() < 3) return std::nullopt;
-    face.voids = islandsIn(outer, face.outer);
+    face.outer = loop.pts;
+    face.outerBulges = loop.bulges;
+    for (Loop& island : islandsIn(outer, flatten(loop))) {
+      face.voids.push_back(std::move(island.pts));
+      face.voidBulges.push_back(std::move(island.bulges));
+    }
     return face;
   }
 
@@ -132,6 +248,7 @@ class Arrangement {
 
   int origin(int h) const { return edges_[h / 2][h % 2]; }
   int dest(int h) const { return edges_[h / 2][1 - h % 2]; }
+  double bulge(int h) const { return h % 2 == 0 ? bulges_[h / 2] : -bulges_[h / 2]; }
 
   int vertexAt(PlanXY q) {
     const auto cell = [&](double v, double o) {
@@ -161,17 +278,26 @@ class Arrangement {
   void node(const std::vector<PlanSegment>& all) {
     std::vector<PlanSegment> segs;
     for (const PlanSegment& s : all)
-      if (finite(s.a) && finite(s.b) && norm(sub(s.b, s.a)) > eps_) segs.push_back(s);
+      if (finite(s.a) && finite(s.b) && std::isfinite(s.bulge) && norm(sub(s.b, s.a)) > eps_)
+        segs.push_back(s);
     std::vector<std::vector<Split>> splits(segs.size());
     for (std::size_t i = 0; i < segs.size(); ++i) splits[i] = {{0, segs[i].a}, {1, segs[i].b}};
     std::vector<std::size_t> order(segs.size());
     std::iota(order.begin(), order.end(), 0);
-    const auto lo = [&](std::size_t i, bool y) {
-      return y ? std::min(segs[i].a.y, segs[i].b.y) : std::min(segs[i].a.x, segs[i].b.x);
-    };
-    const auto hi = [&](std::size_t i, bool y) {
-      return y ? std::max(segs[i].a.y, segs[i].b.y) : std::max(segs[i].a.x, segs[i].b.x);
-    };
+    // Boxes round each side; an arc's is its whole circle's.
+    std::vector<std::array<double, 4>> box(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      const PlanSegment& g = segs[i];
+      if (isArc(g.bulge)) {
+        const Arc arc = arcOf(g.a, g.b, g.bulge);
+        box[i] = {arc.c.x - arc.r, arc.c.y - arc.r, arc.c.x + arc.r, arc.c.y + arc.r};
+      } else {
+        box[i] = {std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::max(g.a.x, g.b.x),
+                  std::max(g.a.y, g.b.y)};
+      }
+    }
+    const auto lo = [&](std::size_t i, bool y) { return box[i][y ? 1 : 0]; };
+    const auto hi = [&](std::size_t i, bool y) { return box[i][y ? 3 : 2]; };
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return lo(a, false) < lo(b, false); });
     for (std::size_t ii = 0; ii < order.size(); ++ii) {
@@ -183,41 +309,97 @@ class Arrangement {
         meet(segs[i], segs[j], splits[i], splits[j]);
       }
     }
-    std::unordered_set<std::uint64_t> seen;
-    for (std::vector<Split>& s : splits) {
-      std::sort(s.begin(), s.end(), [](const Split& a, const Split& b) { return a.t < b.t; });
+    // Each piece once: between the same two vertices a straight piece and arcs of different
+    // bulge are different pieces.
+    std::set<std::tuple<int, int, long long>> seen;
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      std::vector<Split>& sp = splits[i];
+      std::sort(sp.begin(), sp.end(), [](const Split& a, const Split& b) { return a.t < b.t; });
+      const double sweep = isArc(segs[i].bulge) ? 4 * std::atan(segs[i].bulge) : 0;
       int prev = -1;
-      for (const Split& at : s) {
+      double prevT = 0;
+      for (const Split& at : sp) {
         const int v = vertexAt(at.at);
         if (prev >= 0 && v != prev) {
-          const auto a = static_cast<std::uint64_t>(std::min(v, prev));
-          const auto b = static_cast<std::uint64_t>(std::max(v, prev));
-          if (seen.insert((a << 32) | b).second) edges_.push_back({prev, v});
+          const double b = sweep != 0 ? std::tan((at.t - prevT) * sweep / 4) : 0;
+          const double forward = prev < v ? b : -b;
+          const auto q = static_cast<long long>(std::llround(std::clamp(forward, -1e6, 1e6) * 1e9));
+          if (seen.insert({std::min(v, prev), std::max(v, prev), q}).second) {
+            edges_.push_back({prev, v});
+            bulges_.push_back(b);
+          }
         }
+        if (v != prev) prevT = at.t;
         prev = v;
       }
     }
     alive_.assign(edges_.size(), true);
   }
 
-  // Where two segments meet: an end of one on the other (T-junctions, touching and overlapping
-  // lines), or a crossing inside both.
+  // Where two sides meet: an end of one on the other (T-junctions, touching and overlapping
+  // sides), or a crossing inside both.
   void meet(const PlanSegment& a, const PlanSegment& b, std::vector<Split>& sa,
             std::vector<Split>& sb) const {
     for (PlanXY q : {b.a, b.b})
-      if (segmentDistance(q, a.a, a.b) <= eps_) sa.push_back({projection(q, a.a, a.b), q});
+      if (distanceTo(a, q) <= eps_) sa.push_back({paramOn(a, q), q});
     for (PlanXY q : {a.a, a.b})
-      if (segmentDistance(q, b.a, b.b) <= eps_) sb.push_back({projection(q, b.a, b.b), q});
-    const PlanXY r = sub(a.b, a.a), s = sub(b.b, b.a);
-    const double lr = norm(r), ls = norm(s), d = cross(r, s);
-    if (std::abs(d) <= 1e-12 * lr * ls) return;
-    const PlanXY ab = sub(b.a, a.a);
-    const double t = cross(ab, s) / d, u = cross(ab, r) / d;
-    if (t * lr > eps_ && (1 - t) * lr > eps_ && u * ls > eps_ && (1 - u) * ls > eps_) {
-      const PlanXY x = add(a.a, scale(r, t));
-      sa.push_back({t, x});
-      sb.push_back({u, x});
+      if (distanceTo(b, q) <= eps_) sb.push_back({paramOn(b, q), q});
+    if (!isArc(a.bulge) && !isArc(b.bulge)) {
+      const PlanXY r = sub(a.b, a.a), s = sub(b.b, b.a);
+      const double lr = norm(r), ls = norm(s), d = cross(r, s);
+      if (std::abs(d) <= 1e-12 * lr * ls) return;
+      const PlanXY ab = sub(b.a, a.a);
+      const double t = cross(ab, s) / d, u = cross(ab, r) / d;
+      if (t * lr > eps_ && (1 - t) * lr > eps_ && u * ls > eps_ && (1 - u) * ls > eps_) {
+        const PlanXY x = add(a.a, scale(r, t));
+        sa.push_back({t, x});
+        sb.push_back({u, x});
+      }
+      return;
     }
+    for (PlanXY x : curveCrossings(a, b)) {
+      if (distanceTo(a, x) > eps_ || distanceTo(b, x) > eps_) continue;
+      bool atEnd = false;
+      for (PlanXY q : {a.a, a.b, b.a, b.b}) atEnd = atEnd || norm(sub(x, q)) <= eps_;
+      if (atEnd) continue;
+      sa.push_back({paramOn(a, x), x});
+      sb.push_back({paramOn(b, x), x});
+    }
+  }
+
+  // The points where the line or circle under a meets the one under b, at least one a circle.
+  static std::vector<PlanXY> curveCrossings(const PlanSegment& a, const PlanSegment& b) {
+    if (!isArc(a.bulge)) return lineCircle(a.a, a.b, arcOf(b.a, b.b, b.bulge));
+    if (!isArc(b.bulge)) return lineCircle(b.a, b.b, arcOf(a.a, a.b, a.bulge));
+    const Arc c1 = arcOf(a.a, a.b, a.bulge), c2 = arcOf(b.a, b.b, b.bulge);
+    const PlanXY dc = sub(c2.c, c1.c);
+    const double d = norm(dc);
+    if (!(d > 0)) return {};
+    if (d > c1.r + c2.r || d < std::abs(c1.r - c2.r)) {
+      // Circles that just miss or touch: the points nearest each other on the line of centres,
+      // kept by the caller only when they lie on both arcs.
+      const PlanXY u = scale(dc, 1 / d);
+      return {add(c1.c, scale(u, c1.r)), sub(c1.c, scale(u, c1.r))};
+    }
+    const double along = (c1.r * c1.r - c2.r * c2.r + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, c1.r * c1.r - along * along));
+    const PlanXY m = add(c1.c, scale(dc, along / d));
+    const PlanXY perp{-dc.y / d, dc.x / d};
+    return {add(m, scale(perp, h)), sub(m, scale(perp, h))};
+  }
+
+  static std::vector<PlanXY> lineCircle(PlanXY p, PlanXY q, const Arc& arc) {
+    const PlanXY r = sub(q, p), f = sub(p, arc.c);
+    const double A = dot(r, r), B = 2 * dot(f, r), C = dot(f, f) - arc.r * arc.r;
+    const double disc = B * B - 4 * A * C;
+    if (!(A > 0)) return {};
+    if (disc < 0) {
+      // A line that just touches the circle.
+      const double t = -B / (2 * A);
+      return {add(p, scale(r, t))};
+    }
+    const double root = std::sqrt(disc);
+    return {add(p, scale(r, (-B - root) / (2 * A))), add(p, scale(r, (-B + root) / (2 * A)))};
   }
 
   // Each vertex's living half-edges sorted by direction, and where each half-edge stands there.
@@ -230,10 +412,18 @@ class Arrangement {
       out_[edges_[e][1]].push_back(static_cast<int>(2 * e + 1));
     }
     for (std::vector<int>& list : out_) {
-      std::vector<std::pair<double, int>> byAngle;
+      // By the direction each side leaves in; sides leaving alike are told apart by how they
+      // bend (the one bending left comes later, counter-clockwise).
+      std::vector<std::pair<std::pair<double, double>, int>> byAngle;
       for (int h : list) {
-        const PlanXY d = sub(verts_[dest(h)], verts_[origin(h)]);
-        byAngle.push_back({std::atan2(d.y, d.x), h});
+        const PlanXY o = verts_[origin(h)], d = verts_[dest(h)];
+        if (!isArc(bulge(h))) {
+          byAngle.push_back({{std::atan2(d.y - o.y, d.x - o.x), 0.0}, h});
+          continue;
+        }
+        const Arc arc = arcOf(o, d, bulge(h));
+        const PlanXY t = arcTangent(arc, 0);
+        byAngle.push_back({{std::atan2(t.y, t.x), (arc.sweep > 0 ? 1 : -1) / arc.r}, h});
       }
       std::sort(byAngle.begin(), byAngle.end());
       for (std::size_t k = 0; k < list.size(); ++k) {
@@ -266,6 +456,12 @@ class Arrangement {
         // Relative to one vertex of the plan, so that coordinates far from the origin keep
         // their precision.
         area += cross(sub(verts_[origin(h)], origin_), sub(verts_[dest(h)], origin_));
+        if (isArc(bulge(h))) {
+          // The circular segment between the arc and its chord.
+          const Arc arc = arcOf(verts_[origin(h)], verts_[dest(h)], bulge(h));
+          const double turn = std::abs(arc.sweep);
+          area += (arc.sweep > 0 ? 1 : -1) * arc.r * arc.r * (turn - std::sin(turn));
+        }
         h = next(h);
       }
       cycleStart_.push_back(static_cast<int>(h0));
@@ -312,47 +508,65 @@ class Arrangement {
     }
   }
 
-  std::vector<PlanXY> cycleLoop(int c) const {
-    std::vector<PlanXY> loop;
+  Loop cycleLoop(int c) const {
+    Loop loop;
     int h = cycleStart_[c];
     do {
-      loop.push_back(verts_[origin(h)]);
+      loop.pts.push_back(verts_[origin(h)]);
+      loop.bulges.push_back(bulge(h));
       h = next(h);
-    } while (h != cycleStart_[c] && loop.size() <= cycle_.size());
+    } while (h != cycleStart_[c] && loop.pts.size() <= cycle_.size());
     return loop;
   }
 
   // Casts a ray from p and takes the first region boundary it meets that runs round p
-  // counter-clockwise. A ray through a vertex is ambiguous and is cast again in another direction.
+  // counter-clockwise. A ray through a vertex, or touching an arc, is ambiguous and is cast again
+  // in another direction.
   int outerCycle(PlanXY p) const {
     struct Hit {
       double s;
-      int e;
+      int h;  // the half-edge with p on its left
     };
     for (int attempt = 0; attempt < 8; ++attempt) {
       const double theta = 0.3718 + 0.7853 * attempt;
       const PlanXY d{std::cos(theta), std::sin(theta)};
       std::vector<Hit> hits;
-      bool throughVertex = false;
+      bool ambiguous = false;
       for (std::size_t e = 0; e < edges_.size(); ++e) {
         if (!alive_[e]) continue;
         const PlanXY a = verts_[edges_[e][0]], b = verts_[edges_[e][1]];
+        const int forward = static_cast<int>(2 * e);
+        if (isArc(bulges_[e])) {
+          const Arc arc = arcOf(a, b, bulges_[e]);
+          const PlanXY f = sub(p, arc.c);
+          const double B = 2 * dot(f, d), C = dot(f, f) - arc.r * arc.r, disc = B * B - 4 * C;
+          if (disc < 0) continue;
+          if (disc <= 1e-12 * arc.r * arc.r) ambiguous = true;
+          for (double s : {(-B - std::sqrt(disc)) / 2, (-B + std::sqrt(disc)) / 2}) {
+            if (s <= 0) continue;
+            const PlanXY x = add(p, scale(d, s));
+            const double t = arcParam(arc, x);
+            if (t > 1 + 1e-9 && t < 2 * std::numbers::pi / std::abs(arc.sweep) - 1e-9) continue;
+            if (t < 1e-9 || t > 1 - 1e-9) ambiguous = true;
+            const bool left = cross(arcTangent(arc, std::min(t, 1.0)), sub(p, x)) > 0;
+            hits.push_back({s, left ? forward : forward + 1});
+          }
+          continue;
+        }
         const PlanXY w = sub(b, a);
         const double den = cross(d, w);
         if (std::abs(den) <= 1e-15 * norm(w)) continue;
         const PlanXY ap = sub(a, p);
         const double s = cross(ap, w) / den, t = cross(ap, d) / den;
         if (s <= 0 || t < -1e-9 || t > 1 + 1e-9) continue;
-        if (t < 1e-9 || t > 1 - 1e-9) throughVertex = true;
-        hits.push_back({s, static_cast<int>(e)});
+        if (t < 1e-9 || t > 1 - 1e-9) ambiguous = true;
+        hits.push_back({s, cross(w, sub(p, a)) > 0 ? forward : forward + 1});
       }
-      if (throughVertex && attempt + 1 < 8) continue;
+      if (ambiguous && attempt + 1 < 8) continue;
       std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.s < y.s; });
       for (const Hit& hit : hits) {
-        const PlanXY a = verts_[edges_[hit.e][0]], b = verts_[edges_[hit.e][1]];
-        const int h = cross(sub(b, a), sub(p, a)) > 0 ? 2 * hit.e : 2 * hit.e + 1;
-        const int c = cycle_[h];
-        if (cycleArea_[c] > 0 && insideLoop(p, cycleLoop(c))) return c;
+        const int c = cycle_[hit.h];
+        if (cycleArea_[c] > 0 && insideLoop(p, flatten(cycleLoop(c)))) return c;
       }
       return -1;
     }
@@ -361,7 +575,7 @@ class Arrangement {
 
   // The islands standing in the region bounded by cycle outer: the outlines of the other connected
   // parts that lie inside it and not inside another such part.
-  std::vector<std::vector<PlanXY>> islandsIn(int outer, const std::vector<PlanXY>& outerLoop) {
+  std::vector<Loop> islandsIn(int outer, const std::vector<PlanXY>& outerLoop) {
     std::vector<int> part(verts_.size());
     std::iota(part.begin(), part.end(), 0);
     const auto find = [&](int v) {
@@ -378,16 +592,16 @@ class Arrangement {
         candidates.push_back(static_cast<int>(c));
     }
     std::vector<std::vector<PlanXY>> loops;
-    for (int c : candidates) loops.push_back(cycleLoop(c));
-    std::vector<std::vector<PlanXY>> islands;
+    for (int c : candidates) loops.push_back(flatten(cycleLoop(c)));
+    std::vector<Loop> islands;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       const PlanXY q = verts_[origin(cycleStart_[candidates[i]])];
       bool nested = false;
       for (std::size_t j = 0; j < candidates.size() && !nested; ++j)
         nested = j != i && insideLoop(q, loops[j]);
       if (nested) continue;
-      std::vector<PlanXY> loop = cleanLoop(loops[i], eps_);
-      if (loop.size() >= 3) islands.push_back(std::move(loop));
+      Loop loop = cleanLoop(cycleLoop(candidates[i]), eps_);
+      if (enclosesArea(loop)) islands.push_back(std::move(loop));
     }
     return islands;
   }
@@ -397,6 +611,7 @@ class Arrangement {
   std::vector<PlanXY> verts_;
   std::unordered_map<std::uint64_t, std::vector<int>> grid_;
   std::vector<std::array<int, 2>> edges_;
+  std::vector<double> bulges_;  // of each edge, from its first vertex to its second
   std::vector<bool> alive_;
   std::vector<std::vector<int>> out_;
   std::vector<int> pos_;
@@ -483,7 +698,7 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const PlanSegment& line = lines[i];
     const double len = norm(sub(line.b, line.a));
-    if (!(len > eps)) continue;
+    if (!(len > eps) || isArc(line.bulge)) continue;
     for (bool atB : {false, true}) {
       const PlanXY end = atB ? line.b : line.a;
       const PlanXY u = scale(sub(end, atB ? line.a : line.b), 1 / len);
@@ -492,7 +707,7 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
       bool filled = false;
       for (std::size_t j = 0; j < lines.size() && !filled; ++j) {
         const PlanSegment& other = lines[j];
-        if (j == i || !(norm(sub(other.b, other.a)) > eps)) continue;
+        if (j == i || !(norm(sub(other.b, other.a)) > eps) || isArc(other.bulge)) continue;
         if (std::abs(cross(u, sub(other.a, end))) > eps ||
             std::abs(cross(u, sub(other.b, end))) > eps)
           continue;
@@ -524,7 +739,8 @@ std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY
 }
 
 bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
-                  const std::vector<PlanSegment>& lines) {
+                  const std::vector<PlanSegment>& curves) {
+  const std::vector<PlanSegment> lines = straightened(curves);
   std::vector<PlanSegment> all = lines;
   for (std::size_t i = 0; i < outline.size(); ++i)
     all.push_back({outline[i], outline[(i + 1) % outline.size()]});
@@ -540,12 +756,28 @@ bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
   if (!insideLoop(p, loop) || boundaryDistance(p, loop) <= eps) return false;
   for (const PlanSegment& line : lines)
     if (entersInside(line, loop, eps)) return false;
+  // An outline traced along straight lines that an arc meets has passed a curved wall by.
+  for (const PlanSegment& curve : curves) {
+    if (!isArc(curve.bulge)) continue;
+    for (PlanXY q : {curve.a, curve.b})
+      if (boundaryDistance(q, loop) <= eps) return false;
+  }
   return true;
 }
 
 double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p) {
   double d = 0;
   for (PlanXY q : loop) d = std::max(d, norm(sub(q, p)));
+  return d;
+}
+
+double FarthestFrom(const std::vector<PlanXY>& loop, const std::vector<double>& bulges, PlanXY p) {
+  double d = FarthestFrom(loop, p);
+  for (std::size_t i = 0; i < loop.size() && i < bulges.size(); ++i) {
+    if (!isArc(bulges[i])) continue;
+    const Arc arc = arcOf(loop[i], loop[(i + 1) % loop.size()], bulges[i]);
+    d = std::max(d, norm(sub(arc.c, p)) + arc.r);
+  }
   return d;
 }
 

@@ -12,20 +12,26 @@ struct PlanXY {
   double x = 0, y = 0;
 };
 
+// A straight line from a to b, or an arc when bulge is not 0: the tangent of a quarter of its
+// sweep, positive when it runs counter-clockwise from a to b.
 struct PlanSegment {
   PlanXY a, b;
+  double bulge = 0;
 };
 
 // A closed region of the plan: its outer loop counter-clockwise, each island inside it (a column,
-// a shaft) as a clockwise loop. Loops are open: the first point is not repeated.
+// a shaft) as a clockwise loop. Loops are open: the first point is not repeated. Each loop's
+// bulges give the shape of the side from each point to the next (0 straight).
 struct PlanFace {
   std::vector<PlanXY> outer;
+  std::vector<double> outerBulges;
   std::vector<std::vector<PlanXY>> voids;
+  std::vector<std::vector<double>> voidBulges;
 };
 
-// The segments that close the openings of the plan: between an end of one line and the nearest
-// line continuing it on the same straight line, when the gap between them is at most maxOpening
-// and nothing on that line fills it already.
+// The segments that close the openings of the plan (straight lines only): between an end of one
+// line and the nearest line continuing it on the same straight line, when the gap between them is
+// at most maxOpening and nothing on that line fills it already.
 std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, double maxOpening);
 
 // The smallest closed region of the arrangement of lines (with openings up to maxOpening closed)
@@ -38,11 +44,13 @@ std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY
 // Whether a traced outline is a sound room around p: at least three corners, no side crossing
 // another (sides may touch or run back over each other), p strictly inside, and none of the lines
 // entering its inside from its outline or from outside (a line wholly inside, an island, is
-// allowed). lines must hold every line near enough to reach the outline's inside.
+// allowed), and no arc ending on it (the outline, straight sides only, went past a curved wall).
+// lines must hold every line and arc near enough to reach the outline's inside.
 bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
                   const std::vector<PlanSegment>& lines);
 
-// The largest distance from p to a point of the loop.
+// The largest distance from p to a point of the loop; with bulges, a bound that takes in its arcs.
 double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p);
+double FarthestFrom(const std::vector<PlanXY>& loop, const std::vector<double>& bulges, PlanXY p);
 
 }  // namespace arvena::geometry

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "macro/geometry/contour_search.h"
 #include "macro/geometry/plan_faces.h"
@@ -175,6 +176,128 @@ TEST_F(BoundarySearch, IslandsBecomeVoids) {
     EXPECT_EQ(got.voids.size(), c.voids) << c.click.x;
     EXPECT_NEAR(std::abs(area(polygon(got.outer).get())), line_plans::kW * line_plans::kD, 1e-6)
         << c.click.x;
+  }
+}
+
+// The area of a loop whose sides may be arcs: its corners' polygon and each arc's circular segment.
+double LoopArea(const std::vector<PlanXY>& pts, const std::vector<double>& bulges) {
+  double twice = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const PlanXY a = pts[i], b = pts[(i + 1) % pts.size()];
+    twice += a.x * b.y - a.y * b.x;
+    if (bulges[i] == 0) continue;
+    const double theta = 4 * std::atan(std::abs(bulges[i]));
+    const double r =
+        std::hypot(b.x - a.x, b.y - a.y) * (1 + bulges[i] * bulges[i]) / (4 * std::abs(bulges[i]));
+    twice += (bulges[i] > 0 ? 1 : -1) * r * r * (theta - std::sin(theta));
+  }
+  return twice / 2;
+}
+
+double FaceArea(const PlanFace& face) {
+  double a = LoopArea(face.outer, face.outerBulges);
+  for (std::size_t i = 0; i < face.voids.size(); ++i)
+    a += LoopArea(face.voids[i], face.voidBulges[i]);
+  return a;
+}
+
+// An arc of the circle round c from angle from to angle to, counter-clockwise, as a side.
+PlanSegment ArcSide(PlanXY c, double r, double from, double to) {
+  return {{c.x + r * std::cos(from), c.y + r * std::sin(from)},
+          {c.x + r * std::cos(to), c.y + r * std::sin(to)},
+          std::tan((to - from) / 4)};
+}
+
+// Rooms bounded by arcs: bays, round columns and a curved wall across a corner. The areas are
+// known in closed form.
+TEST_F(BoundarySearch, ArcsStayArcs) {
+  const double pi = std::numbers::pi;
+  const std::vector<PlanSegment> north = {
+      {{4000, 0}, {4000, 3000}}, {{4000, 3000}, {0, 3000}}, {{0, 3000}, {0, 0}}};
+  auto with = [&](std::vector<PlanSegment> extra) {
+    std::vector<PlanSegment> all = north;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  const PlanSegment bay = ArcSide({2000, 0}, 1000, pi, 2 * pi);
+  const std::vector<PlanSegment> fullSouth = {{{0, 0}, {4000, 0}}};
+  const std::vector<PlanSegment> southWithBay = {{{0, 0}, {1000, 0}}, {{3000, 0}, {4000, 0}}, bay};
+  struct Case {
+    std::string what;
+    std::vector<PlanSegment> lines;
+    PlanXY click;
+    double area;
+    std::size_t voids;
+    bool arcs;  // the region has arc sides
+  };
+  std::vector<PlanSegment> bayRoom = with(southWithBay);
+  std::vector<PlanSegment> bayBehindWall = with(fullSouth);
+  bayBehindWall.push_back(bay);
+  std::vector<PlanSegment> column = with(fullSouth);
+  column.push_back(ArcSide({2000, 1500}, 300, 0, pi));
+  column.push_back(ArcSide({2000, 1500}, 300, pi, 2 * pi));
+  std::vector<PlanSegment> curved = with(fullSouth);
+  curved.push_back(ArcSide({0, 3000}, 1000, -100 * pi / 180, 10 * pi / 180));
+  const std::vector<Case> cases = {
+      {"bay, clicked in the room", bayRoom, {2000, 1500}, 12e6 + pi * 1e6 / 2, 0, true},
+      {"bay, clicked in the bay", bayRoom, {2000, -500}, 12e6 + pi * 1e6 / 2, 0, true},
+      {"bay behind a wall line", bayBehindWall, {2000, 1500}, 12e6, 0, false},
+      {"the bay alone", bayBehindWall, {2000, -500}, pi * 1e6 / 2, 0, true},
+      {"round column", column, {500, 500}, 12e6 - pi * 9e4, 1, true},
+      {"inside the round column", column, {2000, 1500}, pi * 9e4, 0, true},
+      {"curved wall across a corner", curved, {2000, 1000}, 12e6 - pi * 1e6 / 4, 0, true},
+      {"the corner behind it", curved, {300, 2800}, pi * 1e6 / 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PlanFace> face = FaceAround(c.lines, c.click, 1000);
+    ASSERT_TRUE(face) << c.what;
+    EXPECT_NEAR(FaceArea(*face), c.area, kRelative * c.area) << c.what;
+    EXPECT_EQ(face->voids.size(), c.voids) << c.what;
+    bool arcs = false;
+    for (double b : face->outerBulges) arcs = arcs || b != 0;
+    for (const auto& v : face->voidBulges)
+      for (double b : v) arcs = arcs || b != 0;
+    EXPECT_EQ(arcs, c.arcs) << c.what << ": arcs are kept as arcs";
+  }
+}
+
+// A bay drawn with an arc entity and a round column drawn as a circle, clicked in the drawing.
+TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
+  const double pi = std::numbers::pi;
+  addLine(0, 0, 1000, 0);
+  addLine(3000, 0, 4000, 0);
+  addLine(4000, 0, 4000, 3000);
+  addLine(4000, 3000, 0, 3000);
+  addLine(0, 3000, 0, 0);
+  entity arc{};
+  host().ent_init(&arc, entarc);
+  arc.u.arc.cent = Point{2000, 0, 0};
+  arc.u.arc.rad = 1000;
+  arc.u.arc.bang = pi;
+  arc.u.arc.eang = 2 * pi;
+  ASSERT_TRUE(host().ent_add(&arc));
+  entity circle{};
+  host().ent_init(&circle, entcrc);
+  circle.u.arc.cent = Point{2000, 2000, 0};
+  circle.u.arc.rad = 300;
+  ASSERT_TRUE(host().ent_add(&circle));
+  host().PGSavevar()->pickradius = 9;
+  for (const Point& click : {Point{2000, 1000, 0}, Point{30, 1500, 0}, Point{2000, -900, 0}}) {
+    entity outline{};
+    ASSERT_TRUE(geometry::ContourSearch(click, outline, 1000, 200)) << click.x << "," << click.y;
+    const std::vector<pvrec> outer = geometry::ReadOuterLoop(outline);
+    std::vector<PlanXY> pts;
+    std::vector<double> bulges;
+    for (const pvrec& v : outer) {
+      pts.push_back({v.pnt.x, v.pnt.y});
+      bulges.push_back(geometry::IsArcVertex(v) ? v.bulge : 0);
+    }
+    const double outerArea = std::abs(LoopArea(pts, bulges));
+    EXPECT_NEAR(outerArea, 12e6 + pi * 1e6 / 2, kRelative * 12e6) << click.x << "," << click.y;
+    const ReadOutline got = ReadBack(outline);
+    EXPECT_EQ(got.voids.size(), 1u) << "the round column is a void";
+    EXPECT_EQ(count(entpln), 1);
+    host().ent_del(&outline);
   }
 }
 
