@@ -301,6 +301,32 @@ TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
   }
 }
 
+// Clicks the search cannot settle on one room: on a wall between two rooms, on a corner, not a
+// number. Either a sound room or nothing, with every mark and the pick radius restored.
+TEST_F(BoundarySearch, AwkwardClicksGiveASoundRoomOrNothing) {
+  const LinePlan plan = line_plans::SingleLineTJunctions(2, 1);
+  draw(plan);
+  host().PGSavevar()->pickradius = 9;
+  const int lines = count(entlin);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int added = 0;
+  for (const Point& click : {Point{4000, 1500, 0}, Point{4000, 0, 0}, Point{nan, 1500, 0}}) {
+    entity outline{};
+    if (geometry::ContourSearch(click, outline, plan.maxOpening, plan.wallThick)) {
+      ++added;
+      const ReadOutline got = ReadBack(outline);
+      Geom shape = region(got.outer, got.voids);
+      EXPECT_TRUE(geos_.valid(shape.get())) << click.x << "," << click.y;
+      EXPECT_NEAR(area(shape.get()), line_plans::kW * line_plans::kD, 1e-6) << click.x;
+    } else {
+      EXPECT_TRUE(dcal::isNil(outline.addr));
+    }
+    EXPECT_EQ(count(entpln), added);
+    EXPECT_EQ(count(entlin, true), lines);
+    EXPECT_EQ(host().PGSavevar()->pickradius, 9);
+  }
+}
+
 TEST_F(BoundarySearch, NoClosedRegionSaysSoAndAddsNothing) {
   struct Case {
     std::string what;
