@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/boundary_search.h"
 #include "macro/geometry/orientation.h"
+#include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 
@@ -96,7 +98,7 @@ class Search {
 
   // Every visited line loses its mark and the pick radius is what it was, whatever happened.
   ~Search() {
-    for (entity& e : visited_) host().ent_setunused(&e, false);
+    releaseLines();
     setPickRadius(savedRadius_);
   }
 
@@ -105,7 +107,7 @@ class Search {
 
   bool run() {
     entity first{};
-    if (!firstLine(first)) return false;
+    if (!firstLine(first)) return searchBeyondPickRadius();
     startOutline(first);
     trace();
     return finish();
@@ -144,6 +146,7 @@ class Search {
     host().mode_init1(&mode_);
     host().mode_enttype(&mode_, entlin);
     if (!host().ent_near(&first, p_.x, p_.y, &mode_, false)) return false;
+    layer_ = first.lyr;
     host().mode_1lyr(&mode_, first.lyr);
     host().mode_ignore(&mode_, true);
     return true;
@@ -301,15 +304,42 @@ class Search {
     if (host().polyvert_get(&v, outline_.u.pln.frstvert, outline_.u.pln.frstvert)) start_ = v.pnt;
   }
 
+  void releaseLines() {
+    for (entity& e : visited_) host().ent_setunused(&e, false);
+    visited_.clear();
+  }
+
+  // The trace is kept when it is a sound room around the click; otherwise the room is found by its
+  // boundary (boundary_search.h), and failing that nothing is added and message 119 is shown.
   bool finish() {
-    if (vertices_ > 2 && host().ent_add(&outline_)) return true;
-    // Nothing is added: the vertices made for the trace go too.
+    releaseLines();
+    if (vertices_ > 2 && TracedOutlineSound(p_, layer_, tracedPoints()) &&
+        host().ent_add(&outline_))
+      return true;
+    // The trace is not taken: the vertices made for it go.
     while (!dcal::isNil(outline_.u.pln.frstvert))
       host().polyvert_del(outline_.u.pln.frstvert, &outline_.u.pln.frstvert,
                           &outline_.u.pln.lastvert);
     host().setnil(&outline_.addr);
+    if (BoundarySearch(p_, layer_, maxOpening_, outline_)) return true;
     ShowErrorLine(kMessageNoOutline);
     return false;
+  }
+
+  std::vector<PlanXY> tracedPoints() const {
+    std::vector<PlanXY> out;
+    for (const pvrec& v : ReadChain(outline_)) out.push_back({v.pnt.x, v.pnt.y});
+    return out;
+  }
+
+  // No line within the pick radius (a click far inside a large room): the room is searched for
+  // among the lines of the nearest line's layer. Failing that nothing is said, since the click was
+  // near no line.
+  bool searchBeyondPickRadius() {
+    host().setnil(&outline_.addr);
+    lgl_addr nearest{};
+    if (!NearestLineLayer(p_, nearest)) return false;
+    return BoundarySearch(p_, nearest, maxOpening_, outline_);
   }
 
   Point p_;
@@ -318,6 +348,7 @@ class Search {
   double wallThick_;
   int savedRadius_ = 1;
   mode_type mode_{};
+  lgl_addr layer_{};
   std::vector<entity> visited_;
   Segment first_{};
   Point start_{};

@@ -8,6 +8,10 @@
 // direction, a half wall thickness at a time up to the largest opening, for a line running
 // parallel, and continues on it. A trace that runs into a dead end turns back once and continues
 // from the other end of the first line.
+//
+// A trace that is not a sound room around the click (closed, not crossing itself, holding the
+// click, no line of the layer reaching into it) is not taken: the room is then found by its
+// boundary (boundary_search.h), as it is when no line lies within the pick radius of the click.
 #pragma once
 
 #include "contract/dcal.h"
@@ -16,10 +20,11 @@ namespace arvena::geometry {
 
 // Traces the room around p, using only lines on the layer of the line nearest p. maxOpening is
 // the widest opening bridged, wallThick the wall thickness (both in drawing units). True when an
-// outline of at least three vertices was found and added to the drawing in outline. False with no
-// message when no line is near p; false with message 119 when the trace has two vertices or
-// fewer (nothing is added and outline's address is nil). The host's pick radius and the marks the
-// search puts on the lines it visits are restored in every case.
+// outline was found and added to the drawing in outline. False with message 119 when a line is
+// within the pick radius of p but no room is found around p; false with no message when no line is
+// near p and the search by boundary finds no room either. Nothing is added on failure and
+// outline's address is nil. The host's pick radius and the marks the search puts on the lines it
+// visits are restored in every case.
 bool ContourSearch(const Point& p, entity& outline, double maxOpening, double wallThick);
 
 }  // namespace arvena::geometry

@@ -153,6 +153,11 @@ class Geos {
     return out;
   }
 
+  // How many holes a polygon has.
+  int holeCount(const GEOSGeometry* polygon) const {
+    return GEOSGetNumInteriorRings_r(ctx_, polygon);
+  }
+
   // The points of a point, multi-point or collection (anything else gives none).
   std::vector<GeosXy> points(const GEOSGeometry* g) const {
     std::vector<GeosXy> out;

@@ -1,0 +1,234 @@
+#include "macro/geometry/boundary_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+#include "contract/short_string.hpp"
+#include "macro/geometry/vertex_chain.h"
+#include "macro/geometry/voids.h"
+#include "macro/host/host_api.h"
+
+namespace arvena::geometry {
+
+namespace {
+
+// The widest pick radius asked for; far beyond any screen, and clear of integer overflow.
+constexpr double kMaxPickPixels = 1e9;
+
+// Doublings of the window without a new line before the search asks whether any line is left.
+constexpr int kEmptyRounds = 6;
+
+// The display mode that shows every outline's sides.
+constexpr std::uint8_t kShowVoidSides = 3;
+
+PlanXY xy(const Point& p) {
+  return {p.x, p.y};
+}
+
+void setPickRadius(int pixels) {
+  if (savevar* sv = host().PGSavevar()) sv->pickradius = pixels;
+}
+
+int pickRadius() {
+  const savevar* sv = host().PGSavevar();
+  return sv ? sv->pickradius : 1;
+}
+
+// The pick radius, in pixels, that reaches at least radius; 0 when none does.
+int pixelsFor(double radius) {
+  const double pixel = host().pixsize();
+  if (!(pixel > 0) || !(radius >= 0)) return 0;
+  const double pixels = std::ceil(radius / pixel);
+  if (!(pixels < kMaxPickPixels)) return 0;
+  return std::max(1, static_cast<int>(pixels));
+}
+
+// Walls are lines, arcs (bays, curved walls) and circles (round columns).
+void wallTypes(mode_type& m) {
+  host().mode_enttype(&m, entlin);
+  host().mode_enttype(&m, entarc);
+  host().mode_enttype(&m, entcrc);
+}
+
+// The sides an entity adds to the plan: a line, an arc with its bulge, a circle as two half
+// circles.
+void addSides(const entity& e, std::vector<PlanSegment>& out) {
+  if (e.enttype == entlin) {
+    out.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
+    return;
+  }
+  const ent_arc& a = e.u.arc;
+  const PlanXY c = xy(a.cent);
+  const auto at = [&](double ang) {
+    return PlanXY{c.x + a.rad * std::cos(ang), c.y + a.rad * std::sin(ang)};
+  };
+  if (e.enttype == entcrc) {
+    out.push_back({at(0), at(std::numbers::pi), 1});
+    out.push_back({at(std::numbers::pi), at(0), 1});
+    return;
+  }
+  double sweep = std::fmod(a.eang - a.bang, 2 * std::numbers::pi);
+  if (sweep <= 0) sweep += 2 * std::numbers::pi;
+  if (sweep >= std::numbers::pi) {
+    // Halved, so that no bulge grows without bound near a full turn.
+    out.push_back({at(a.bang), at(a.bang + sweep / 2), std::tan(sweep / 8)});
+    out.push_back({at(a.bang + sweep / 2), at(a.bang + sweep), std::tan(sweep / 8)});
+    return;
+  }
+  out.push_back({at(a.bang), at(a.bang + sweep), std::tan(sweep / 4)});
+}
+
+// A closed polyline through the points, its sides shaped by the bulges; not yet added.
+void makeOutline(entity& e, const std::vector<PlanXY>& loop, const std::vector<double>& bulges) {
+  host().ent_init(&e, entpln);
+  e.u.pln.closed = 1;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const double bulge = i < bulges.size() ? bulges[i] : 0;
+    pvrec v = MakeVertex(Point{loop[i].x, loop[i].y, 0}, bulge != 0 ? 1 : 0, bulge, false);
+    host().polyvert_add(&v, &e.u.pln.frstvert, &e.u.pln.lastvert);
+  }
+}
+
+void dropVertices(entity& e) {
+  while (!dcal::isNil(e.u.pln.frstvert))
+    host().polyvert_del(e.u.pln.frstvert, &e.u.pln.frstvert, &e.u.pln.lastvert);
+}
+
+bool addFace(const PlanFace& face, entity& outline) {
+  makeOutline(outline, face.outer, face.outerBulges);
+  if (!host().ent_add(&outline)) {
+    dropVertices(outline);
+    host().setnil(&outline.addr);
+    return false;
+  }
+  // Each island goes in through a polyline of its own that is added only for as long as it takes
+  // to append it to the outline's chain. The outline is no space yet, so the void's sides are
+  // shown whatever the display mode.
+  for (std::size_t i = 0; i < face.voids.size(); ++i) {
+    entity v{};
+    makeOutline(v, face.voids[i], face.voidBulges[i]);
+    if (!host().ent_add(&v)) {
+      dropVertices(v);
+      continue;
+    }
+    AddVoid(outline, v, kShowVoidSides);
+    host().ent_del(&v);
+  }
+  return true;
+}
+
+}  // namespace
+
+NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
+  savedRadius_ = pickRadius();
+  host().mode_init1(&mode_);
+  wallTypes(mode_);
+  host().mode_1lyr(&mode_, layer_);
+  host().mode_ignore(&mode_, true);
+}
+
+NearLines::~NearLines() {
+  for (entity& e : marked_) host().ent_setunused(&e, false);
+  setPickRadius(savedRadius_);
+}
+
+long NearLines::reach(double radius) {
+  const int pixels = pixelsFor(radius);
+  if (pixels == 0) return -1;
+  setPickRadius(pixels);
+  long added = 0;
+  entity e{};
+  while (host().ent_near(&e, p_.x, p_.y, &mode_, true)) {
+    host().ent_setunused(&e, true);
+    marked_.push_back(e);
+    addSides(e, lines_);
+    ++added;
+  }
+  setPickRadius(savedRadius_);
+  return added;
+}
+
+bool NearLines::complete() {
+  if (layerLines_ < 0) {
+    mode_type all{};
+    host().mode_init1(&all);
+    wallTypes(all);
+    host().mode_1lyr(&all, layer_);
+    layerLines_ = 0;
+    for (lgl_addr a = host().ent_first(&all); !dcal::isNil(a); a = host().ent_next(a, &all))
+      ++layerLines_;
+  }
+  return static_cast<long>(lines_.size()) >= layerLines_;
+}
+
+bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<PlanXY>& outline) {
+  NearLines near(p, onLayer);
+  // Every line that reaches the outline's inside comes within this distance of p. The window grows
+  // from the click so that a trace that went round far more than the room is turned down as soon as
+  // a line near the click is seen to cross it, without gathering the whole plan.
+  const double farthest = FarthestFrom(outline, xy(p)) * (1 + 1e-9) + 1e-9;
+  double radius = std::min(farthest, std::max(1, pickRadius()) * host().pixsize());
+  std::size_t checked = 0;
+  for (;;) {
+    if (near.reach(radius) < 0) return true;
+    const std::vector<PlanSegment> fresh(near.lines().begin() + static_cast<long>(checked),
+                                         near.lines().end());
+    checked = near.lines().size();
+    if (!SoundOutline(outline, xy(p), fresh)) return false;
+    if (radius >= farthest) return true;
+    radius = std::min(farthest, 2 * radius);
+  }
+}
+
+bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline) {
+  host().setnil(&outline.addr);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  const double opening = std::isfinite(maxOpening) ? std::max(0.0, maxOpening) : 0.0;
+  NearLines near(p, onLayer);
+  double radius = std::max(1, pickRadius()) * host().pixsize();
+  if (!(radius > 0)) return false;
+  int emptyRounds = 0;
+  std::optional<PlanFace> face;
+  for (;;) {
+    const long added = near.reach(radius);
+    if (added < 0) return false;
+    emptyRounds = added == 0 ? emptyRounds + 1 : 0;
+    if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
+    // The region is final once the window holds every line that could reach it or close an
+    // opening onto it: its farthest point plus the largest opening.
+    const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
+    if (face && needed <= radius) return addFace(*face, outline);
+    // Only after a long run of empty rounds is it worth counting the layer's lines to see
+    // whether any are left beyond the window.
+    if (emptyRounds >= kEmptyRounds && !near.lines().empty() && near.complete())
+      return face && addFace(*face, outline);
+    radius = face ? std::max(2 * radius, needed * (1 + 1e-9)) : 2 * radius;
+  }
+}
+
+bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
+  mode_type m{};
+  host().mode_init1(&m);
+  host().mode_enttype(&m, entlin);
+  if (dcal::isNil(host().ent_first(&m))) return false;
+  const int saved = pickRadius();
+  double radius = std::max(1, saved) * host().pixsize();
+  bool found = false;
+  entity e{};
+  while (!found && radius > 0) {
+    const int pixels = pixelsFor(radius);
+    if (pixels == 0) break;
+    setPickRadius(pixels);
+    found = host().ent_near(&e, p.x, p.y, &m, false) != 0;
+    radius *= 2;
+  }
+  setPickRadius(saved);
+  if (found) onLayer = e.lyr;
+  return found;
+}
+
+}  // namespace arvena::geometry

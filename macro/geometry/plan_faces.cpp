@@ -1,0 +1,784 @@
+#include "macro/geometry/plan_faces.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <numeric>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace arvena::geometry {
+
+namespace {
+
+PlanXY sub(PlanXY a, PlanXY b) {
+  return {a.x - b.x, a.y - b.y};
+}
+PlanXY add(PlanXY a, PlanXY b) {
+  return {a.x + b.x, a.y + b.y};
+}
+PlanXY scale(PlanXY a, double k) {
+  return {a.x * k, a.y * k};
+}
+double cross(PlanXY a, PlanXY b) {
+  return a.x * b.y - a.y * b.x;
+}
+double dot(PlanXY a, PlanXY b) {
+  return a.x * b.x + a.y * b.y;
+}
+double norm(PlanXY a) {
+  return std::hypot(a.x, a.y);
+}
+bool finite(PlanXY a) {
+  return std::isfinite(a.x) && std::isfinite(a.y);
+}
+
+// The parameter of q's projection on the segment a-b, kept within [0, 1].
+double projection(PlanXY q, PlanXY a, PlanXY b) {
+  const PlanXY w = sub(b, a);
+  const double ww = dot(w, w);
+  if (!(ww > 0)) return 0;
+  return std::clamp(dot(sub(q, a), w) / ww, 0.0, 1.0);
+}
+
+double segmentDistance(PlanXY q, PlanXY a, PlanXY b) {
+  return norm(sub(q, add(a, scale(sub(b, a), projection(q, a, b)))));
+}
+
+bool isArc(double bulge) {
+  return std::abs(bulge) > 1e-12;
+}
+
+// The circle an arc side lies on, the direction of its start from the centre and its signed
+// sweep (positive counter-clockwise).
+struct Arc {
+  PlanXY c;
+  double r = 0, a0 = 0, sweep = 0;
+};
+
+Arc arcOf(PlanXY a, PlanXY b, double bulge) {
+  const PlanXY chord = sub(b, a);
+  const double d = norm(chord);
+  const PlanXY left{-chord.y / d, chord.x / d};
+  Arc arc;
+  arc.c = add(scale(add(a, b), 0.5), scale(left, d / 2 * (1 - bulge * bulge) / (2 * bulge)));
+  arc.r = d * (1 + bulge * bulge) / (4 * std::abs(bulge));
+  arc.a0 = std::atan2(a.y - arc.c.y, a.x - arc.c.x);
+  arc.sweep = 4 * std::atan(bulge);
+  return arc;
+}
+
+PlanXY arcPoint(const Arc& arc, double t) {
+  const double ang = arc.a0 + t * arc.sweep;
+  return {arc.c.x + arc.r * std::cos(ang), arc.c.y + arc.r * std::sin(ang)};
+}
+
+// The direction of travel along the arc at t.
+PlanXY arcTangent(const Arc& arc, double t) {
+  const double ang = arc.a0 + t * arc.sweep;
+  return arc.sweep > 0 ? PlanXY{-std::sin(ang), std::cos(ang)}
+                       : PlanXY{std::sin(ang), -std::cos(ang)};
+}
+
+// Where q's direction from the centre lies along the arc: 0 at its start, 1 at its end, more than
+// 1 off the arc.
+double arcParam(const Arc& arc, PlanXY q) {
+  const double ang = std::atan2(q.y - arc.c.y, q.x - arc.c.x);
+  double delta = std::fmod(arc.sweep > 0 ? ang - arc.a0 : arc.a0 - ang, 2 * std::numbers::pi);
+  if (delta < 0) delta += 2 * std::numbers::pi;
+  return delta / std::abs(arc.sweep);
+}
+
+// The parameter of the point of the side nearest q (0 to 1).
+double paramOn(const PlanSegment& s, PlanXY q) {
+  if (!isArc(s.bulge)) return projection(q, s.a, s.b);
+  const double t = arcParam(arcOf(s.a, s.b, s.bulge), q);
+  if (t <= 1) return t;
+  return norm(sub(q, s.a)) < norm(sub(q, s.b)) ? 0 : 1;
+}
+
+double distanceTo(const PlanSegment& s, PlanXY q) {
+  if (!isArc(s.bulge)) return segmentDistance(q, s.a, s.b);
+  const Arc arc = arcOf(s.a, s.b, s.bulge);
+  if (arcParam(arc, q) <= 1) return std::abs(norm(sub(q, arc.c)) - arc.r);
+  return std::min(norm(sub(q, s.a)), norm(sub(q, s.b)));
+}
+
+// A loop of sides: side i runs from point i to the next with bulge i.
+struct Loop {
+  std::vector<PlanXY> pts;
+  std::vector<double> bulges;
+};
+
+// The loop with each arc replaced by short chords, for deciding what lies inside it.
+std::vector<PlanXY> flatten(const Loop& loop) {
+  std::vector<PlanXY> out;
+  for (std::size_t i = 0; i < loop.pts.size(); ++i) {
+    out.push_back(loop.pts[i]);
+    if (!isArc(loop.bulges[i])) continue;
+    const Arc arc = arcOf(loop.pts[i], loop.pts[(i + 1) % loop.pts.size()], loop.bulges[i]);
+    const int n =
+        std::clamp(static_cast<int>(std::abs(arc.sweep) * 1024 / std::numbers::pi), 2, 4096);
+    for (int k = 1; k < n; ++k) out.push_back(arcPoint(arc, static_cast<double>(k) / n));
+  }
+  return out;
+}
+
+// Arcs as chords, for the checks that take straight lines only.
+std::vector<PlanSegment> straightened(const std::vector<PlanSegment>& lines) {
+  std::vector<PlanSegment> out;
+  for (const PlanSegment& s : lines) {
+    if (!isArc(s.bulge) || !(norm(sub(s.b, s.a)) > 0)) {
+      out.push_back({s.a, s.b});
+      continue;
+    }
+    const Arc arc = arcOf(s.a, s.b, s.bulge);
+    const int n = std::clamp(static_cast<int>(std::abs(arc.sweep) * 64 / std::numbers::pi), 2, 256);
+    PlanXY prev = s.a;
+    for (int k = 1; k <= n; ++k) {
+      const PlanXY q = k == n ? s.b : arcPoint(arc, static_cast<double>(k) / n);
+      out.push_back({prev, q});
+      prev = q;
+    }
+  }
+  return out;
+}
+
+// How far apart two points may be and still be one point. Relative to the extent of the lines, so
+// that plans in any unit behave alike, and never below what the coordinates' magnitude can resolve.
+double toleranceFor(const std::vector<PlanSegment>& lines, PlanXY p) {
+  double lx = p.x, hx = p.x, ly = p.y, hy = p.y, big = std::max(std::abs(p.x), std::abs(p.y));
+  for (const PlanSegment& s : lines) {
+    for (PlanXY q : {s.a, s.b}) {
+      lx = std::min(lx, q.x);
+      hx = std::max(hx, q.x);
+      ly = std::min(ly, q.y);
+      hy = std::max(hy, q.y);
+      big = std::max({big, std::abs(q.x), std::abs(q.y)});
+    }
+  }
+  return std::max({1e-9 * std::max(hx - lx, hy - ly), 64 * DBL_EPSILON * big, 1e-12});
+}
+
+// Crossing-number test; points on the boundary may fall either way.
+bool insideLoop(PlanXY q, const std::vector<PlanXY>& loop) {
+  bool in = false;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const PlanXY& a = loop[i];
+    const PlanXY& b = loop[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+double boundaryDistance(PlanXY q, const std::vector<PlanXY>& loop) {
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < loop.size(); ++i)
+    d = std::min(d, segmentDistance(q, loop[i], loop[(i + 1) % loop.size()]));
+  return d;
+}
+
+// Consecutive repeated points and corners where two straight sides run straight on are dropped.
+Loop cleanLoop(Loop loop, double eps) {
+  bool changed = true;
+  while (changed && loop.pts.size() >= 3) {
+    changed = false;
+    for (std::size_t i = 0; i < loop.pts.size() && loop.pts.size() >= 3; ++i) {
+      const std::size_t n = loop.pts.size(), before = (i + n - 1) % n;
+      const PlanXY prev = loop.pts[before];
+      const PlanXY next = loop.pts[(i + 1) % n];
+      const PlanXY at = loop.pts[i];
+      const bool repeated = norm(sub(at, prev)) <= eps && !isArc(loop.bulges[before]);
+      const bool straight = !isArc(loop.bulges[before]) && !isArc(loop.bulges[i]) &&
+                            segmentDistance(at, prev, next) <= eps &&
+                            dot(sub(at, prev), sub(next, at)) > 0;
+      if (repeated || straight) {
+        loop.bulges[before] = loop.bulges[i];
+        loop.pts.erase(loop.pts.begin() + static_cast<std::ptrdiff_t>(i));
+        loop.bulges.erase(loop.bulges.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+        --i;
+      }
+    }
+  }
+  return loop;
+}
+
+// Three corners, or two with an arc between them.
+bool enclosesArea(const Loop& loop) {
+  if (loop.pts.size() >= 3) return true;
+  return loop.pts.size() == 2 && (isArc(loop.bulges[0]) || isArc(loop.bulges[1]));
+}
+
+// The planar arrangement of a set of segments: vertices merged within the tolerance, segments split
+// at every point where another one meets, crosses or overlaps them, and the faces as cycles of
+// half-edges (face on the left; bounded faces run counter-clockwise).
+class Arrangement {
+ public:
+  Arrangement(const std::vector<PlanSegment>& segments, double eps) : eps_(eps) {
+    node(segments);
+    prune();
+  }
+
+  std::optional<PlanFace> faceAround(PlanXY p) {
+    const int outer = outerCycle(p);
+    if (outer < 0) return std::nullopt;
+    const Loop loop = cleanLoop(cycleLoop(outer), eps_);
+    if (!enclosesArea(loop)) return std::nullopt;
+    PlanFace face;
+    face.outer = loop.pts;
+    face.outerBulges = loop.bulges;
+    for (Loop& island : islandsIn(outer, flatten(loop))) {
+      face.voids.push_back(std::move(island.pts));
+      face.voidBulges.push_back(std::move(island.bulges));
+    }
+    return face;
+  }
+
+ private:
+  struct Split {
+    double t;
+    PlanXY at;
+  };
+
+  int origin(int h) const { return edges_[h / 2][h % 2]; }
+  int dest(int h) const { return edges_[h / 2][1 - h % 2]; }
+  double bulge(int h) const { return h % 2 == 0 ? bulges_[h / 2] : -bulges_[h / 2]; }
+
+  int vertexAt(PlanXY q) {
+    const auto cell = [&](double v, double o) {
+      return static_cast<std::int64_t>(std::floor((v - o) / eps_));
+    };
+    if (verts_.empty()) origin_ = q;
+    const std::int64_t cx = cell(q.x, origin_.x), cy = cell(q.y, origin_.y);
+    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        auto it = grid_.find(key(cx + dx, cy + dy));
+        if (it == grid_.end()) continue;
+        for (int v : it->second)
+          if (std::abs(verts_[v].x - q.x) <= eps_ && std::abs(verts_[v].y - q.y) <= eps_) return v;
+      }
+    }
+    verts_.push_back(q);
+    const int v = static_cast<int>(verts_.size()) - 1;
+    grid_[key(cx, cy)].push_back(v);
+    return v;
+  }
+
+  static std::uint64_t key(std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(y);
+  }
+
+  // Splits every segment where others meet it and records the pieces as edges, each once.
+  void node(const std::vector<PlanSegment>& all) {
+    std::vector<PlanSegment> segs;
+    for (const PlanSegment& s : all)
+      if (finite(s.a) && finite(s.b) && std::isfinite(s.bulge) && norm(sub(s.b, s.a)) > eps_)
+        segs.push_back(s);
+    std::vector<std::vector<Split>> splits(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) splits[i] = {{0, segs[i].a}, {1, segs[i].b}};
+    std::vector<std::size_t> order(segs.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Boxes round each side; an arc's is its whole circle's.
+    std::vector<std::array<double, 4>> box(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      const PlanSegment& g = segs[i];
+      if (isArc(g.bulge)) {
+        const Arc arc = arcOf(g.a, g.b, g.bulge);
+        box[i] = {arc.c.x - arc.r, arc.c.y - arc.r, arc.c.x + arc.r, arc.c.y + arc.r};
+      } else {
+        box[i] = {std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::max(g.a.x, g.b.x),
+                  std::max(g.a.y, g.b.y)};
+      }
+    }
+    const auto lo = [&](std::size_t i, bool y) { return box[i][y ? 1 : 0]; };
+    const auto hi = [&](std::size_t i, bool y) { return box[i][y ? 3 : 2]; };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return lo(a, false) < lo(b, false); });
+    for (std::size_t ii = 0; ii < order.size(); ++ii) {
+      const std::size_t i = order[ii];
+      for (std::size_t jj = ii + 1; jj < order.size(); ++jj) {
+        const std::size_t j = order[jj];
+        if (lo(j, false) > hi(i, false) + eps_) break;
+        if (lo(j, true) > hi(i, true) + eps_ || lo(i, true) > hi(j, true) + eps_) continue;
+        meet(segs[i], segs[j], splits[i], splits[j]);
+      }
+    }
+    // Each piece once: between the same two vertices a straight piece and arcs of different
+    // bulge are different pieces.
+    std::set<std::tuple<int, int, long long>> seen;
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      std::vector<Split>& sp = splits[i];
+      std::sort(sp.begin(), sp.end(), [](const Split& a, const Split& b) { return a.t < b.t; });
+      const double sweep = isArc(segs[i].bulge) ? 4 * std::atan(segs[i].bulge) : 0;
+      int prev = -1;
+      double prevT = 0;
+      for (const Split& at : sp) {
+        const int v = vertexAt(at.at);
+        if (prev >= 0 && v != prev) {
+          const double b = sweep != 0 ? std::tan((at.t - prevT) * sweep / 4) : 0;
+          const double forward = prev < v ? b : -b;
+          const auto q = static_cast<long long>(std::llround(std::clamp(forward, -1e6, 1e6) * 1e9));
+          if (seen.insert({std::min(v, prev), std::max(v, prev), q}).second) {
+            edges_.push_back({prev, v});
+            bulges_.push_back(b);
+          }
+        }
+        if (v != prev) prevT = at.t;
+        prev = v;
+      }
+    }
+    alive_.assign(edges_.size(), true);
+  }
+
+  // Where two sides meet: an end of one on the other (T-junctions, touching and overlapping
+  // sides), or a crossing inside both.
+  void meet(const PlanSegment& a, const PlanSegment& b, std::vector<Split>& sa,
+            std::vector<Split>& sb) const {
+    for (PlanXY q : {b.a, b.b})
+      if (distanceTo(a, q) <= eps_) sa.push_back({paramOn(a, q), q});
+    for (PlanXY q : {a.a, a.b})
+      if (distanceTo(b, q) <= eps_) sb.push_back({paramOn(b, q), q});
+    if (!isArc(a.bulge) && !isArc(b.bulge)) {
+      const PlanXY r = sub(a.b, a.a), s = sub(b.b, b.a);
+      const double lr = norm(r), ls = norm(s), d = cross(r, s);
+      if (std::abs(d) <= 1e-12 * lr * ls) return;
+      const PlanXY ab = sub(b.a, a.a);
+      const double t = cross(ab, s) / d, u = cross(ab, r) / d;
+      if (t * lr > eps_ && (1 - t) * lr > eps_ && u * ls > eps_ && (1 - u) * ls > eps_) {
+        const PlanXY x = add(a.a, scale(r, t));
+        sa.push_back({t, x});
+        sb.push_back({u, x});
+      }
+      return;
+    }
+    for (PlanXY x : curveCrossings(a, b)) {
+      if (distanceTo(a, x) > eps_ || distanceTo(b, x) > eps_) continue;
+      bool atEnd = false;
+      for (PlanXY q : {a.a, a.b, b.a, b.b}) atEnd = atEnd || norm(sub(x, q)) <= eps_;
+      if (atEnd) continue;
+      sa.push_back({paramOn(a, x), x});
+      sb.push_back({paramOn(b, x), x});
+    }
+  }
+
+  // The points where the line or circle under a meets the one under b, at least one a circle.
+  static std::vector<PlanXY> curveCrossings(const PlanSegment& a, const PlanSegment& b) {
+    if (!isArc(a.bulge)) return lineCircle(a.a, a.b, arcOf(b.a, b.b, b.bulge));
+    if (!isArc(b.bulge)) return lineCircle(b.a, b.b, arcOf(a.a, a.b, a.bulge));
+    const Arc c1 = arcOf(a.a, a.b, a.bulge), c2 = arcOf(b.a, b.b, b.bulge);
+    const PlanXY dc = sub(c2.c, c1.c);
+    const double d = norm(dc);
+    if (!(d > 0)) return {};
+    if (d > c1.r + c2.r || d < std::abs(c1.r - c2.r)) {
+      // Circles that just miss or touch: the points nearest each other on the line of centres,
+      // kept by the caller only when they lie on both arcs.
+      const PlanXY u = scale(dc, 1 / d);
+      return {add(c1.c, scale(u, c1.r)), sub(c1.c, scale(u, c1.r))};
+    }
+    const double along = (c1.r * c1.r - c2.r * c2.r + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, c1.r * c1.r - along * along));
+    const PlanXY m = add(c1.c, scale(dc, along / d));
+    const PlanXY perp{-dc.y / d, dc.x / d};
+    return {add(m, scale(perp, h)), sub(m, scale(perp, h))};
+  }
+
+  static std::vector<PlanXY> lineCircle(PlanXY p, PlanXY q, const Arc& arc) {
+    const PlanXY r = sub(q, p), f = sub(p, arc.c);
+    const double A = dot(r, r), B = 2 * dot(f, r), C = dot(f, f) - arc.r * arc.r;
+    const double disc = B * B - 4 * A * C;
+    if (!(A > 0)) return {};
+    if (disc < 0) {
+      // A line that just touches the circle.
+      const double t = -B / (2 * A);
+      return {add(p, scale(r, t))};
+    }
+    const double root = std::sqrt(disc);
+    return {add(p, scale(r, (-B - root) / (2 * A))), add(p, scale(r, (-B + root) / (2 * A)))};
+  }
+
+  // Each vertex's living half-edges sorted by direction, and where each half-edge stands there.
+  void link() {
+    out_.assign(verts_.size(), {});
+    pos_.assign(edges_.size() * 2, -1);
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      if (!alive_[e]) continue;
+      out_[edges_[e][0]].push_back(static_cast<int>(2 * e));
+      out_[edges_[e][1]].push_back(static_cast<int>(2 * e + 1));
+    }
+    for (std::vector<int>& list : out_) {
+      // By the direction each side leaves in; sides leaving alike are told apart by how they
+      // bend (the one bending left comes later, counter-clockwise).
+      std::vector<std::pair<std::pair<double, double>, int>> byAngle;
+      for (int h : list) {
+        const PlanXY o = verts_[origin(h)], d = verts_[dest(h)];
+        if (!isArc(bulge(h))) {
+          byAngle.push_back({{std::atan2(d.y - o.y, d.x - o.x), 0.0}, h});
+          continue;
+        }
+        const Arc arc = arcOf(o, d, bulge(h));
+        const PlanXY t = arcTangent(arc, 0);
+        byAngle.push_back({{std::atan2(t.y, t.x), (arc.sweep > 0 ? 1 : -1) / arc.r}, h});
+      }
+      std::sort(byAngle.begin(), byAngle.end());
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        list[k] = byAngle[k].second;
+        pos_[list[k]] = static_cast<int>(k);
+      }
+    }
+  }
+
+  // The half-edge that follows h round the face on its left: at h's end, the next turn clockwise
+  // from the way back.
+  int next(int h) const {
+    const std::vector<int>& list = out_[dest(h)];
+    const int n = static_cast<int>(list.size());
+    return list[(pos_[h ^ 1] + n - 1) % n];
+  }
+
+  void walkCycles() {
+    cycle_.assign(edges_.size() * 2, -1);
+    cycleStart_.clear();
+    cycleArea_.clear();
+    for (std::size_t h0 = 0; h0 < cycle_.size(); ++h0) {
+      if (!alive_[h0 / 2] || cycle_[h0] >= 0) continue;
+      const int id = static_cast<int>(cycleStart_.size());
+      double area = 0;
+      int h = static_cast<int>(h0);
+      // A cycle never holds more half-edges than there are; the bound only guards the walk.
+      for (std::size_t steps = 0; cycle_[h] < 0 && steps < cycle_.size(); ++steps) {
+        cycle_[h] = id;
+        // Relative to one vertex of the plan, so that coordinates far from the origin keep
+        // their precision.
+        area += cross(sub(verts_[origin(h)], origin_), sub(verts_[dest(h)], origin_));
+        if (isArc(bulge(h))) {
+          // The circular segment between the arc and its chord.
+          const Arc arc = arcOf(verts_[origin(h)], verts_[dest(h)], bulge(h));
+          const double turn = std::abs(arc.sweep);
+          area += (arc.sweep > 0 ? 1 : -1) * arc.r * arc.r * (turn - std::sin(turn));
+        }
+        h = next(h);
+      }
+      cycleStart_.push_back(static_cast<int>(h0));
+      cycleArea_.push_back(area / 2);
+    }
+  }
+
+  // Dangling lines and lines with the same face on both sides (joining an island to what is round
+  // it) bound no region: they go, until none is left.
+  void prune() {
+    for (;;) {
+      std::vector<int> degree(verts_.size(), 0);
+      for (std::size_t e = 0; e < edges_.size(); ++e)
+        if (alive_[e]) ++degree[edges_[e][0]], ++degree[edges_[e][1]];
+      std::vector<std::vector<int>> at(verts_.size());
+      for (std::size_t e = 0; e < edges_.size(); ++e)
+        if (alive_[e])
+          at[edges_[e][0]].push_back(static_cast<int>(e)),
+              at[edges_[e][1]].push_back(static_cast<int>(e));
+      std::vector<int> ends;
+      for (std::size_t v = 0; v < verts_.size(); ++v)
+        if (degree[v] == 1) ends.push_back(static_cast<int>(v));
+      while (!ends.empty()) {
+        const int v = ends.back();
+        ends.pop_back();
+        for (int e : at[v]) {
+          if (!alive_[e]) continue;
+          alive_[e] = false;
+          const int other = edges_[e][0] == v ? edges_[e][1] : edges_[e][0];
+          --degree[v];
+          if (--degree[other] == 1) ends.push_back(other);
+        }
+      }
+      link();
+      walkCycles();
+      bool cut = false;
+      for (std::size_t e = 0; e < edges_.size(); ++e) {
+        if (alive_[e] && cycle_[2 * e] == cycle_[2 * e + 1]) {
+          alive_[e] = false;
+          cut = true;
+        }
+      }
+      if (!cut) return;
+    }
+  }
+
+  Loop cycleLoop(int c) const {
+    Loop loop;
+    int h = cycleStart_[c];
+    do {
+      loop.pts.push_back(verts_[origin(h)]);
+      loop.bulges.push_back(bulge(h));
+      h = next(h);
+    } while (h != cycleStart_[c] && loop.pts.size() <= cycle_.size());
+    return loop;
+  }
+
+  // Casts a ray from p and takes the first region boundary it meets that runs round p
+  // counter-clockwise. A ray through a vertex, or touching an arc, is ambiguous and is cast again
+  // in another direction.
+  int outerCycle(PlanXY p) const {
+    struct Hit {
+      double s;
+      int h;  // the half-edge with p on its left
+    };
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const double theta = 0.3718 + 0.7853 * attempt;
+      const PlanXY d{std::cos(theta), std::sin(theta)};
+      std::vector<Hit> hits;
+      bool ambiguous = false;
+      for (std::size_t e = 0; e < edges_.size(); ++e) {
+        if (!alive_[e]) continue;
+        const PlanXY a = verts_[edges_[e][0]], b = verts_[edges_[e][1]];
+        const int forward = static_cast<int>(2 * e);
+        if (isArc(bulges_[e])) {
+          const Arc arc = arcOf(a, b, bulges_[e]);
+          const PlanXY f = sub(p, arc.c);
+          const double B = 2 * dot(f, d), C = dot(f, f) - arc.r * arc.r, disc = B * B - 4 * C;
+          if (disc < 0) continue;
+          if (disc <= 1e-12 * arc.r * arc.r) ambiguous = true;
+          for (double s : {(-B - std::sqrt(disc)) / 2, (-B + std::sqrt(disc)) / 2}) {
+            if (s <= 0) continue;
+            const PlanXY x = add(p, scale(d, s));
+            const double t = arcParam(arc, x);
+            if (t > 1 + 1e-9 && t < 2 * std::numbers::pi / std::abs(arc.sweep) - 1e-9) continue;
+            if (t < 1e-9 || t > 1 - 1e-9) ambiguous = true;
+            const bool left = cross(arcTangent(arc, std::min(t, 1.0)), sub(p, x)) > 0;
+            hits.push_back({s, left ? forward : forward + 1});
+          }
+          continue;
+        }
+        const PlanXY w = sub(b, a);
+        const double den = cross(d, w);
+        if (std::abs(den) <= 1e-15 * norm(w)) continue;
+        const PlanXY ap = sub(a, p);
+        const double s = cross(ap, w) / den, t = cross(ap, d) / den;
+        if (s <= 0 || t < -1e-9 || t > 1 + 1e-9) continue;
+        if (t < 1e-9 || t > 1 - 1e-9) ambiguous = true;
+        hits.push_back({s, cross(w, sub(p, a)) > 0 ? forward : forward + 1});
+      }
+      if (ambiguous && attempt + 1 < 8) continue;
+      std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.s < y.s; });
+      for (const Hit& hit : hits) {
+        const int c = cycle_[hit.h];
+        if (cycleArea_[c] > 0 && insideLoop(p, flatten(cycleLoop(c)))) return c;
+      }
+      return -1;
+    }
+    return -1;
+  }
+
+  // The islands standing in the region bounded by cycle outer: the outlines of the other connected
+  // parts that lie inside it and not inside another such part.
+  std::vector<Loop> islandsIn(int outer, const std::vector<PlanXY>& outerLoop) {
+    std::vector<int> part(verts_.size());
+    std::iota(part.begin(), part.end(), 0);
+    const auto find = [&](int v) {
+      while (part[v] != v) v = part[v] = part[part[v]];
+      return v;
+    };
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (alive_[e]) part[find(edges_[e][0])] = find(edges_[e][1]);
+    const int outerPart = find(origin(cycleStart_[outer]));
+    std::vector<int> candidates;
+    for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
+      const int v = origin(cycleStart_[c]);
+      if (cycleArea_[c] < 0 && find(v) != outerPart && insideLoop(verts_[v], outerLoop))
+        candidates.push_back(static_cast<int>(c));
+    }
+    std::vector<std::vector<PlanXY>> loops;
+    for (int c : candidates) loops.push_back(flatten(cycleLoop(c)));
+    std::vector<Loop> islands;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const PlanXY q = verts_[origin(cycleStart_[candidates[i]])];
+      bool nested = false;
+      for (std::size_t j = 0; j < candidates.size() && !nested; ++j)
+        nested = j != i && insideLoop(q, loops[j]);
+      if (nested) continue;
+      Loop loop = cleanLoop(cycleLoop(candidates[i]), eps_);
+      if (enclosesArea(loop)) islands.push_back(std::move(loop));
+    }
+    return islands;
+  }
+
+  double eps_;
+  PlanXY origin_{};
+  std::vector<PlanXY> verts_;
+  std::unordered_map<std::uint64_t, std::vector<int>> grid_;
+  std::vector<std::array<int, 2>> edges_;
+  std::vector<double> bulges_;  // of each edge, from its first vertex to its second
+  std::vector<bool> alive_;
+  std::vector<std::vector<int>> out_;
+  std::vector<int> pos_;
+  std::vector<int> cycle_;
+  std::vector<int> cycleStart_;
+  std::vector<double> cycleArea_;
+};
+
+// Whether two sides cross each other at a point inside both, clear of their ends. Sides that only
+// touch or run over each other (a spur traced out and back) do not cross.
+bool sidesCross(PlanXY a, PlanXY b, PlanXY c, PlanXY d, double eps) {
+  const double d1 = cross(sub(b, a), sub(c, a)), d2 = cross(sub(b, a), sub(d, a));
+  const double d3 = cross(sub(d, c), sub(a, c)), d4 = cross(sub(d, c), sub(b, c));
+  if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0))) return false;
+  if (!((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return false;
+  const PlanXY x = add(a, scale(sub(b, a), d3 / (d3 - d4)));
+  for (PlanXY q : {a, b, c, d})
+    if (norm(sub(x, q)) <= eps) return false;
+  return true;
+}
+
+bool crossesItself(const std::vector<PlanXY>& loop, double eps) {
+  const std::size_t n = loop.size();
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  const auto lo = [&](std::size_t i) { return std::min(loop[i].x, loop[(i + 1) % n].x); };
+  const auto hi = [&](std::size_t i) { return std::max(loop[i].x, loop[(i + 1) % n].x); };
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
+  for (std::size_t ii = 0; ii < n; ++ii) {
+    const std::size_t i = order[ii];
+    for (std::size_t jj = ii + 1; jj < n; ++jj) {
+      const std::size_t j = order[jj];
+      if (lo(j) > hi(i) + eps) break;
+      if (sidesCross(loop[i], loop[(i + 1) % n], loop[j], loop[(j + 1) % n], eps)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the line reaches into the loop's inside from its outline or from outside.
+bool entersInside(const PlanSegment& line, const std::vector<PlanXY>& loop, double eps) {
+  const PlanXY r = sub(line.b, line.a);
+  const double lr = norm(r);
+  if (!(lr > eps)) return false;
+  std::vector<double> cuts = {0, 1};
+  bool contact = false;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const PlanXY c = loop[i], d = loop[(i + 1) % loop.size()];
+    for (PlanXY q : {line.a, line.b})
+      if (segmentDistance(q, c, d) <= eps) contact = true;
+    for (PlanXY q : {c, d}) {
+      if (segmentDistance(q, line.a, line.b) <= eps) {
+        cuts.push_back(projection(q, line.a, line.b));
+        contact = true;
+      }
+    }
+    const PlanXY s = sub(d, c);
+    const double den = cross(r, s);
+    if (std::abs(den) <= 1e-12 * lr * norm(s)) continue;
+    const PlanXY ca = sub(c, line.a);
+    const double t = cross(ca, s) / den, u = cross(ca, r) / den;
+    if (t > 0 && t < 1 && u > 0 && u < 1) {
+      cuts.push_back(t);
+      contact = true;
+    }
+  }
+  if (!contact) return false;
+  std::sort(cuts.begin(), cuts.end());
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    if ((cuts[k + 1] - cuts[k]) * lr <= 2 * eps) continue;
+    const PlanXY mid = add(line.a, scale(r, (cuts[k] + cuts[k + 1]) / 2));
+    if (insideLoop(mid, loop) && boundaryDistance(mid, loop) > eps) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, double maxOpening) {
+  std::vector<PlanSegment> out;
+  if (!(maxOpening > 0) || lines.empty()) return out;
+  const double eps = toleranceFor(lines, lines.front().a);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PlanSegment& line = lines[i];
+    const double len = norm(sub(line.b, line.a));
+    if (!(len > eps) || isArc(line.bulge)) continue;
+    for (bool atB : {false, true}) {
+      const PlanXY end = atB ? line.b : line.a;
+      const PlanXY u = scale(sub(end, atB ? line.a : line.b), 1 / len);
+      double nearest = std::numeric_limits<double>::infinity();
+      PlanXY to{};
+      bool filled = false;
+      for (std::size_t j = 0; j < lines.size() && !filled; ++j) {
+        const PlanSegment& other = lines[j];
+        if (j == i || !(norm(sub(other.b, other.a)) > eps) || isArc(other.bulge)) continue;
+        if (std::abs(cross(u, sub(other.a, end))) > eps ||
+            std::abs(cross(u, sub(other.b, end))) > eps)
+          continue;
+        const double s1 = dot(sub(other.a, end), u), s2 = dot(sub(other.b, end), u);
+        const double lo = std::min(s1, s2), hi = std::max(s1, s2);
+        // A line on the same straight line that goes on from this end: no opening here.
+        if (lo <= eps && hi > eps) filled = true;
+        if (lo > eps && lo < nearest) {
+          nearest = lo;
+          to = s1 < s2 ? other.a : other.b;
+        }
+      }
+      if (!filled && nearest <= maxOpening + eps) out.push_back({end, to});
+    }
+  }
+  return out;
+}
+
+std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY p,
+                                   double maxOpening) {
+  if (!finite(p)) return std::nullopt;
+  std::vector<PlanSegment> all;
+  for (const PlanSegment& s : lines)
+    if (finite(s.a) && finite(s.b)) all.push_back(s);
+  if (all.empty()) return std::nullopt;
+  for (const PlanSegment& s : OpeningClosures(all, maxOpening)) all.push_back(s);
+  Arrangement arrangement(all, toleranceFor(all, p));
+  return arrangement.faceAround(p);
+}
+
+bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
+                  const std::vector<PlanSegment>& curves) {
+  const std::vector<PlanSegment> lines = straightened(curves);
+  std::vector<PlanSegment> all = lines;
+  for (std::size_t i = 0; i < outline.size(); ++i)
+    all.push_back({outline[i], outline[(i + 1) % outline.size()]});
+  if (!finite(p)) return false;
+  for (const PlanSegment& s : all)
+    if (!finite(s.a) || !finite(s.b)) return false;
+  const double eps = toleranceFor(all, p);
+  std::vector<PlanXY> loop;
+  for (PlanXY q : outline)
+    if (loop.empty() || norm(sub(q, loop.back())) > eps) loop.push_back(q);
+  while (loop.size() > 1 && norm(sub(loop.front(), loop.back())) <= eps) loop.pop_back();
+  if (loop.size() < 3 || crossesItself(loop, eps)) return false;
+  if (!insideLoop(p, loop) || boundaryDistance(p, loop) <= eps) return false;
+  for (const PlanSegment& line : lines)
+    if (entersInside(line, loop, eps)) return false;
+  // An outline traced along straight lines that an arc meets has passed a curved wall by.
+  for (const PlanSegment& curve : curves) {
+    if (!isArc(curve.bulge)) continue;
+    for (PlanXY q : {curve.a, curve.b})
+      if (boundaryDistance(q, loop) <= eps) return false;
+  }
+  return true;
+}
+
+double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p) {
+  double d = 0;
+  for (PlanXY q : loop) d = std::max(d, norm(sub(q, p)));
+  return d;
+}
+
+double FarthestFrom(const std::vector<PlanXY>& loop, const std::vector<double>& bulges, PlanXY p) {
+  double d = FarthestFrom(loop, p);
+  for (std::size_t i = 0; i < loop.size() && i < bulges.size(); ++i) {
+    if (!isArc(bulges[i])) continue;
+    const Arc arc = arcOf(loop[i], loop[(i + 1) % loop.size()], bulges[i]);
+    d = std::max(d, norm(sub(arc.c, p)) + arc.r);
+  }
+  return d;
+}
+
+}  // namespace arvena::geometry

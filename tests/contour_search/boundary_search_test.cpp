@@ -1,0 +1,512 @@
+// The room search by boundary, against GEOS polygonize of the same lines with the same openings
+// closed: the face search alone, the whole contour search on plans drawn in the host, and bad
+// input.
+#include "macro/geometry/boundary_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "macro/geometry/contour_search.h"
+#include "macro/geometry/plan_faces.h"
+#include "macro/geometry/vertex_chain.h"
+#include "tests/contour_search/contour_fixture.h"
+#include "tests/contour_search/line_plans.h"
+
+namespace arvena::testing {
+namespace {
+
+using geometry::FaceAround;
+using geometry::PlanFace;
+using geometry::PlanSegment;
+using geometry::PlanXY;
+using geometry::SoundOutline;
+
+constexpr double kRelative = 1e-9;
+
+std::vector<PlanSegment> Segments(const std::vector<GridLine>& lines) {
+  std::vector<PlanSegment> out;
+  for (const GridLine& l : lines) out.push_back({{l.x1, l.y1}, {l.x2, l.y2}});
+  return out;
+}
+
+std::vector<XY> Xy(const std::vector<PlanXY>& loop) {
+  std::vector<XY> out;
+  for (const PlanXY& q : loop) out.push_back({q.x, q.y});
+  return out;
+}
+
+// A space outline read back from the drawing: its outer loop and its voids.
+struct ReadOutline {
+  std::vector<XY> outer;
+  std::vector<std::vector<XY>> voids;
+};
+
+ReadOutline ReadBack(const entity& pln) {
+  ReadOutline out;
+  std::vector<XY>* into = &out.outer;
+  for (const pvrec& v : geometry::ReadChain(pln)) {
+    if (geometry::IsVoidConnector(v)) {
+      out.voids.emplace_back();
+      into = &out.voids.back();
+      continue;
+    }
+    if (geometry::StartsVoidPart(v)) continue;  // the closing vertex repeats the void's first
+    into->push_back({v.pnt.x, v.pnt.y});
+  }
+  return out;
+}
+
+class BoundarySearch : public ContourTest {
+ protected:
+  // The faces GEOS finds in the plan's lines and closures.
+  std::vector<Geom> oracleFaces(const LinePlan& plan) const {
+    std::vector<Geom> lines;
+    for (const auto* set : {&plan.lines, &plan.closures})
+      for (const GridLine& l : *set)
+        lines.push_back(geos_.lineString(std::vector<XY>{{l.x1, l.y1}, {l.x2, l.y2}}));
+    return geos_.polygonize(std::move(lines));
+  }
+
+  // The oracle's face holding p, or null when p lies in none.
+  const GEOSGeometry* faceAt(const std::vector<Geom>& faces, const Point& p) const {
+    for (const Geom& f : faces) {
+      double fromBoundary = 0;
+      if (geos_.containsPoint(f.get(), p.x, p.y, fromBoundary)) return f.get();
+    }
+    return nullptr;
+  }
+
+  // The region a face covers: outer loop less its voids.
+  Geom region(const std::vector<XY>& outer, const std::vector<std::vector<XY>>& voids) const {
+    return geos_.polygon(outer, voids);
+  }
+
+  void expectSame(const GEOSGeometry* got, const GEOSGeometry* want, const std::string& what) {
+    ASSERT_TRUE(geos_.valid(got)) << what << ": the outline crosses itself";
+    const double a = area(want);
+    EXPECT_NEAR(area(got), a, kRelative * a) << what;
+    EXPECT_LE(difference(got, want), kRelative * a) << what;
+  }
+
+  void draw(const LinePlan& plan) {
+    for (const GridLine& l : plan.lines) addLine(l.x1, l.y1, l.x2, l.y2);
+  }
+};
+
+std::vector<LinePlan> OraclePlans() {
+  using namespace line_plans;
+  return {SingleLineTJunctions(),
+          CrossingLines(),
+          DoubleLineDoorGaps(),
+          HostStyleGrid(),
+          ColumnsAndStubs(),
+          Moved(SingleLineTJunctions(), 3.7e8, -1.1e8),
+          Moved(ColumnsAndStubs(), -2e7, 5e6)};
+}
+
+TEST_F(BoundarySearch, FaceAroundEveryClickMatchesPolygonize) {
+  for (const LinePlan& plan : OraclePlans()) {
+    const std::vector<Geom> faces = oracleFaces(plan);
+    for (const Point& click : plan.clicks) {
+      const std::string what =
+          plan.name + " at " + std::to_string(click.x) + "," + std::to_string(click.y);
+      const GEOSGeometry* want = faceAt(faces, click);
+      ASSERT_NE(want, nullptr) << what << ": the oracle sees no room";
+      const std::optional<PlanFace> face =
+          FaceAround(Segments(plan.lines), {click.x, click.y}, plan.maxOpening);
+      ASSERT_TRUE(face) << what;
+      std::vector<std::vector<XY>> voids;
+      for (const auto& v : face->voids) voids.push_back(Xy(v));
+      Geom got = region(Xy(face->outer), voids);
+      expectSame(got.get(), want, what);
+    }
+  }
+}
+
+// Through the host: lines drawn in the drawing, every room clicked, also far from every wall
+// (beyond the pick radius), and the result read back from the outline added to the drawing.
+TEST_F(BoundarySearch, ContourSearchOnDrawnPlansMatchesPolygonize) {
+  for (const LinePlan& plan : OraclePlans()) {
+    fresh();
+    draw(plan);
+    host().PGSavevar()->pickradius = 9;
+    const int lines = count(entlin);
+    const std::vector<Geom> faces = oracleFaces(plan);
+    int added = 0;
+    for (const Point& click : plan.clicks) {
+      const std::string what =
+          plan.name + " at " + std::to_string(click.x) + "," + std::to_string(click.y);
+      const GEOSGeometry* want = faceAt(faces, click);
+      ASSERT_NE(want, nullptr) << what;
+      entity outline{};
+      ASSERT_TRUE(geometry::ContourSearch(click, outline, plan.maxOpening, plan.wallThick)) << what;
+      ++added;
+      const ReadOutline got = ReadBack(outline);
+      Geom shape = region(got.outer, got.voids);
+      // A sound line-end trace is kept as it is, without voids; its outer loop is the room's.
+      if (got.voids.empty() && geos_.holeCount(want) > 0) {
+        Geom shell = geos_.polygon(geos_.corners(want));
+        expectSame(shape.get(), shell.get(), what + " (outer loop)");
+      } else {
+        expectSame(shape.get(), want, what);
+      }
+      EXPECT_EQ(count(entlin, true), lines) << what << ": a line is left marked";
+      EXPECT_EQ(host().PGSavevar()->pickradius, 9) << what;
+      EXPECT_EQ(count(entpln), added) << what << ": only the outline is added";
+    }
+  }
+}
+
+// Single-line plans are where the line-end trace fails; there the search must give the voids.
+TEST_F(BoundarySearch, IslandsBecomeVoids) {
+  const LinePlan plan = line_plans::ColumnsAndStubs();
+  draw(plan);
+  host().PGSavevar()->pickradius = 9;
+  struct Case {
+    Point click;
+    std::size_t voids;
+  };
+  for (const Case& c : {Case{{600, 700, 0}, 1}, Case{{4600, 700, 0}, 1}, Case{{8600, 700, 0}, 0}}) {
+    entity outline{};
+    ASSERT_TRUE(geometry::ContourSearch(c.click, outline, plan.maxOpening, plan.wallThick));
+    const ReadOutline got = ReadBack(outline);
+    EXPECT_EQ(got.voids.size(), c.voids) << c.click.x;
+    EXPECT_NEAR(std::abs(area(polygon(got.outer).get())), line_plans::kW * line_plans::kD, 1e-6)
+        << c.click.x;
+  }
+}
+
+// The area of a loop whose sides may be arcs: its corners' polygon and each arc's circular segment.
+double LoopArea(const std::vector<PlanXY>& pts, const std::vector<double>& bulges) {
+  double twice = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const PlanXY a = pts[i], b = pts[(i + 1) % pts.size()];
+    twice += a.x * b.y - a.y * b.x;
+    if (bulges[i] == 0) continue;
+    const double theta = 4 * std::atan(std::abs(bulges[i]));
+    const double r =
+        std::hypot(b.x - a.x, b.y - a.y) * (1 + bulges[i] * bulges[i]) / (4 * std::abs(bulges[i]));
+    twice += (bulges[i] > 0 ? 1 : -1) * r * r * (theta - std::sin(theta));
+  }
+  return twice / 2;
+}
+
+double FaceArea(const PlanFace& face) {
+  double a = LoopArea(face.outer, face.outerBulges);
+  for (std::size_t i = 0; i < face.voids.size(); ++i)
+    a += LoopArea(face.voids[i], face.voidBulges[i]);
+  return a;
+}
+
+// An arc of the circle round c from angle from to angle to, counter-clockwise, as a side.
+PlanSegment ArcSide(PlanXY c, double r, double from, double to) {
+  return {{c.x + r * std::cos(from), c.y + r * std::sin(from)},
+          {c.x + r * std::cos(to), c.y + r * std::sin(to)},
+          std::tan((to - from) / 4)};
+}
+
+// Rooms bounded by arcs: bays, round columns and a curved wall across a corner. The areas are
+// known in closed form.
+TEST_F(BoundarySearch, ArcsStayArcs) {
+  const double pi = std::numbers::pi;
+  const std::vector<PlanSegment> north = {
+      {{4000, 0}, {4000, 3000}}, {{4000, 3000}, {0, 3000}}, {{0, 3000}, {0, 0}}};
+  auto with = [&](std::vector<PlanSegment> extra) {
+    std::vector<PlanSegment> all = north;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  const PlanSegment bay = ArcSide({2000, 0}, 1000, pi, 2 * pi);
+  const std::vector<PlanSegment> fullSouth = {{{0, 0}, {4000, 0}}};
+  const std::vector<PlanSegment> southWithBay = {{{0, 0}, {1000, 0}}, {{3000, 0}, {4000, 0}}, bay};
+  struct Case {
+    std::string what;
+    std::vector<PlanSegment> lines;
+    PlanXY click;
+    double area;
+    std::size_t voids;
+    bool arcs;  // the region has arc sides
+  };
+  std::vector<PlanSegment> bayRoom = with(southWithBay);
+  std::vector<PlanSegment> bayBehindWall = with(fullSouth);
+  bayBehindWall.push_back(bay);
+  std::vector<PlanSegment> column = with(fullSouth);
+  column.push_back(ArcSide({2000, 1500}, 300, 0, pi));
+  column.push_back(ArcSide({2000, 1500}, 300, pi, 2 * pi));
+  std::vector<PlanSegment> curved = with(fullSouth);
+  curved.push_back(ArcSide({0, 3000}, 1000, -100 * pi / 180, 10 * pi / 180));
+  const std::vector<Case> cases = {
+      {"bay, clicked in the room", bayRoom, {2000, 1500}, 12e6 + pi * 1e6 / 2, 0, true},
+      {"bay, clicked in the bay", bayRoom, {2000, -500}, 12e6 + pi * 1e6 / 2, 0, true},
+      {"bay behind a wall line", bayBehindWall, {2000, 1500}, 12e6, 0, false},
+      {"the bay alone", bayBehindWall, {2000, -500}, pi * 1e6 / 2, 0, true},
+      {"round column", column, {500, 500}, 12e6 - pi * 9e4, 1, true},
+      {"inside the round column", column, {2000, 1500}, pi * 9e4, 0, true},
+      {"curved wall across a corner", curved, {2000, 1000}, 12e6 - pi * 1e6 / 4, 0, true},
+      {"the corner behind it", curved, {300, 2800}, pi * 1e6 / 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PlanFace> face = FaceAround(c.lines, c.click, 1000);
+    ASSERT_TRUE(face) << c.what;
+    EXPECT_NEAR(FaceArea(*face), c.area, kRelative * c.area) << c.what;
+    EXPECT_EQ(face->voids.size(), c.voids) << c.what;
+    bool arcs = false;
+    for (double b : face->outerBulges) arcs = arcs || b != 0;
+    for (const auto& v : face->voidBulges)
+      for (double b : v) arcs = arcs || b != 0;
+    EXPECT_EQ(arcs, c.arcs) << c.what << ": arcs are kept as arcs";
+  }
+}
+
+// A bay drawn with an arc entity and a round column drawn as a circle, clicked in the drawing.
+TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
+  const double pi = std::numbers::pi;
+  addLine(0, 0, 1000, 0);
+  addLine(3000, 0, 4000, 0);
+  addLine(4000, 0, 4000, 3000);
+  addLine(4000, 3000, 0, 3000);
+  addLine(0, 3000, 0, 0);
+  entity arc{};
+  host().ent_init(&arc, entarc);
+  arc.u.arc.cent = Point{2000, 0, 0};
+  arc.u.arc.rad = 1000;
+  arc.u.arc.bang = pi;
+  arc.u.arc.eang = 2 * pi;
+  ASSERT_TRUE(host().ent_add(&arc));
+  entity circle{};
+  host().ent_init(&circle, entcrc);
+  circle.u.arc.cent = Point{2000, 2000, 0};
+  circle.u.arc.rad = 300;
+  ASSERT_TRUE(host().ent_add(&circle));
+  host().PGSavevar()->pickradius = 9;
+  for (const Point& click : {Point{2000, 1000, 0}, Point{30, 1500, 0}, Point{2000, -900, 0}}) {
+    entity outline{};
+    ASSERT_TRUE(geometry::ContourSearch(click, outline, 1000, 200)) << click.x << "," << click.y;
+    const std::vector<pvrec> outer = geometry::ReadOuterLoop(outline);
+    std::vector<PlanXY> pts;
+    std::vector<double> bulges;
+    for (const pvrec& v : outer) {
+      pts.push_back({v.pnt.x, v.pnt.y});
+      bulges.push_back(geometry::IsArcVertex(v) ? v.bulge : 0);
+    }
+    const double outerArea = std::abs(LoopArea(pts, bulges));
+    EXPECT_NEAR(outerArea, 12e6 + pi * 1e6 / 2, kRelative * 12e6) << click.x << "," << click.y;
+    const ReadOutline got = ReadBack(outline);
+    EXPECT_EQ(got.voids.size(), 1u) << "the round column is a void";
+    EXPECT_EQ(count(entpln), 1);
+    host().ent_del(&outline);
+  }
+}
+
+// Clicks the search cannot settle on one room: on a wall between two rooms, on a corner, not a
+// number. Either a sound room or nothing, with every mark and the pick radius restored.
+TEST_F(BoundarySearch, AwkwardClicksGiveASoundRoomOrNothing) {
+  const LinePlan plan = line_plans::SingleLineTJunctions(2, 1);
+  draw(plan);
+  host().PGSavevar()->pickradius = 9;
+  const int lines = count(entlin);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int added = 0;
+  for (const Point& click : {Point{4000, 1500, 0}, Point{4000, 0, 0}, Point{nan, 1500, 0}}) {
+    entity outline{};
+    if (geometry::ContourSearch(click, outline, plan.maxOpening, plan.wallThick)) {
+      ++added;
+      const ReadOutline got = ReadBack(outline);
+      Geom shape = region(got.outer, got.voids);
+      EXPECT_TRUE(geos_.valid(shape.get())) << click.x << "," << click.y;
+      EXPECT_NEAR(area(shape.get()), line_plans::kW * line_plans::kD, 1e-6) << click.x;
+    } else {
+      EXPECT_TRUE(dcal::isNil(outline.addr));
+    }
+    EXPECT_EQ(count(entpln), added);
+    EXPECT_EQ(count(entlin, true), lines);
+    EXPECT_EQ(host().PGSavevar()->pickradius, 9);
+  }
+}
+
+TEST_F(BoundarySearch, NoClosedRegionSaysSoAndAddsNothing) {
+  struct Case {
+    std::string what;
+    std::vector<GridLine> lines;
+    Point click;
+    double maxOpening;
+    bool message;  // false when no line is within the pick radius of the click
+  };
+  const std::vector<Case> cases = {
+      // A room whose doorway is wider than the largest opening, clicked far from its walls.
+      {"wide gap",
+       {{0, 0, 1500, 0},
+        {3500, 0, 4000, 0},
+        {4000, 0, 4000, 3000},
+        {4000, 3000, 0, 3000},
+        {0, 3000, 0, 0}},
+       {2000, 1500, 0},
+       1000,
+       false},
+      // Just outside a closed room, near its wall.
+      {"outside",
+       {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}},
+       {2000, -60, 0},
+       1000,
+       true},
+      // An open plan: two walls that close nothing, clicked between them.
+      {"open plan", {{0, 0, 4000, 0}, {0, 3000, 4000, 3000}}, {2000, 60, 0}, 1000, true},
+      // Far outside a closed room: nothing near the click, so nothing is said.
+      {"far outside",
+       {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}},
+       {50000, 50000, 0},
+       1000,
+       false},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    for (const GridLine& l : c.lines) addLine(l.x1, l.y1, l.x2, l.y2);
+    host().PGSavevar()->pickradius = 9;
+    wb::session::menuState().error.clear();
+    entity outline{};
+    EXPECT_FALSE(geometry::ContourSearch(c.click, outline, c.maxOpening, 200)) << c.what;
+    EXPECT_TRUE(dcal::isNil(outline.addr)) << c.what;
+    EXPECT_EQ(count(entpln), 0) << c.what << ": nothing is added";
+    EXPECT_EQ(count(entlin, true), static_cast<int>(c.lines.size())) << c.what;
+    EXPECT_EQ(host().PGSavevar()->pickradius, 9) << c.what;
+    EXPECT_EQ(errorLine(), c.message ? MessageText(119) : std::string()) << c.what;
+  }
+}
+
+// A room of four lines whose walls are drawn with the faults of real plans: each case must give
+// the 4000 x 3000 room, or no room, without hanging or crashing.
+TEST_F(BoundarySearch, BadLinesGiveTheRoomOrNothing) {
+  const std::vector<GridLine> room = {
+      {0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+  auto with = [&](std::vector<GridLine> extra) {
+    std::vector<GridLine> all = room;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string what;
+    std::vector<GridLine> lines;
+    bool room;
+  };
+  const std::vector<Case> cases = {
+      {"zero-length lines", with({{0, 0, 0, 0}, {2000, 0, 2000, 0}, {1000, 1000, 1000, 1000}}),
+       true},
+      {"every wall twice", with(room), true},
+      {"overlapping pieces",
+       with({{-500, 0, 2500, 0}, {1500, 0, 4000, 0}, {4000, 1000, 4000, 2000}}), true},
+      // A line nearly along the south wall, meeting it at the corner: a sliver region.
+      {"nearly parallel line", with({{0, 0, 4000, 1e-3}}), true},
+      {"not finite", with({{inf, 0, 0, inf}, {std::nan(""), 1, 2, 3}}), true},
+      {"walls in pieces that do not meet", {{0, 0, 1000, 1}, {4000, 500, 4000, 3000}}, false},
+      {"a gap wider than the largest opening",
+       {{0, 0, 1500, 0},
+        {3500, 0, 4000, 0},
+        {4000, 0, 4000, 3000},
+        {4000, 3000, 0, 3000},
+        {0, 3000, 0, 0}},
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PlanFace> face = FaceAround(Segments(c.lines), {2000, 1500}, 1000);
+    ASSERT_EQ(face.has_value(), c.room) << c.what;
+    if (!face) continue;
+    Geom got = polygon(Xy(face->outer));
+    ASSERT_TRUE(geos_.valid(got.get())) << c.what;
+    EXPECT_NEAR(area(got.get()), 12e6, 1e-6 * 12e6) << c.what;
+  }
+}
+
+TEST_F(BoundarySearch, CoordinatesFarFromTheOrigin) {
+  for (double far : {1e6, 1e9, 1e12}) {
+    std::vector<PlanSegment> lines;
+    const std::vector<GridLine> room = {{0, 0, 4000, 0},
+                                        {4000, 0, 4000, 3000},
+                                        {4000, 3000, 0, 3000},
+                                        {0, 3000, 0, 0},
+                                        {2000, 0, 2000, 3000}};
+    for (const GridLine& l : room)
+      lines.push_back({{l.x1 + far, l.y1 - far}, {l.x2 + far, l.y2 - far}});
+    const auto face = FaceAround(lines, {far + 1000, 1500 - far}, 1000);
+    ASSERT_TRUE(face) << far;
+    std::vector<XY> rel;
+    for (const PlanXY& q : face->outer) rel.push_back({q.x - far, q.y + far});
+    EXPECT_NEAR(area(polygon(rel).get()), 6e6, 1e-6 * 6e6) << far;
+  }
+}
+
+TEST_F(BoundarySearch, OpeningsCloseOnlyBetweenFacesThatContinueEachOther) {
+  struct Case {
+    std::string what;
+    std::vector<GridLine> lines;
+    double maxOpening;
+    std::size_t closures;
+  };
+  const std::vector<Case> cases = {
+      {"door in a line", {{0, 0, 1500, 0}, {2400, 0, 4000, 0}}, 1000, 1},
+      {"door wider than the largest", {{0, 0, 1500, 0}, {2400, 0, 4000, 0}}, 800, 0},
+      {"offset faces", {{0, 0, 1500, 0}, {2400, 10, 4000, 10}}, 1000, 0},
+      {"lines across", {{0, 0, 1500, 0}, {2000, -500, 2000, 500}}, 1000, 0},
+      // The gap is already filled by a third line on the same straight line.
+      {"gap filled", {{0, 0, 1500, 0}, {2400, 0, 4000, 0}, {1000, 0, 3000, 0}}, 1000, 0},
+      // Ends pointing away from each other.
+      {"back to back", {{1500, 0, 0, 0}, {-900, 0, -2000, 0}}, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    const auto closures = geometry::OpeningClosures(Segments(c.lines), c.maxOpening);
+    // Each opening is found from both its ends.
+    EXPECT_EQ(closures.size(), 2 * c.closures) << c.what;
+  }
+}
+
+TEST_F(BoundarySearch, SoundOutlines) {
+  const std::vector<PlanXY> rect = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  const std::vector<PlanSegment> walls = {{{0, 0}, {4000, 0}},
+                                          {{4000, 0}, {4000, 3000}},
+                                          {{4000, 3000}, {0, 3000}},
+                                          {{0, 3000}, {0, 0}}};
+  auto plus = [&](std::vector<PlanSegment> extra) {
+    std::vector<PlanSegment> all = walls;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  struct Case {
+    std::string what;
+    std::vector<PlanXY> outline;
+    PlanXY click;
+    std::vector<PlanSegment> lines;
+    bool sound;
+  };
+  const std::vector<Case> cases = {
+      {"the room", rect, {1000, 1000}, walls, true},
+      {"a column inside",
+       rect,
+       {1000, 1000},
+       plus({{{2000, 2000}, {2400, 2000}}, {{2400, 2000}, {2400, 2400}}}),
+       true},
+      {"a spur traced out and back",
+       {{6000, 0}, {4000, 0}, {0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}},
+       {1000, 1000},
+       plus({{{4000, 0}, {6000, 0}}}),
+       true},
+      {"a wall across the room", rect, {1000, 1000}, plus({{{2000, 0}, {2000, 3000}}}), false},
+      {"a wall ending in the room", rect, {1000, 1000}, plus({{{2000, 0}, {2000, 1500}}}), false},
+      {"a wall from outside into the room",
+       rect,
+       {1000, 1000},
+       plus({{{2000, -500}, {2000, 700}}}),
+       false},
+      {"crossing itself", {{0, 0}, {4000, 3000}, {4000, 0}, {0, 3000}}, {1000, 1500}, {}, false},
+      {"click outside", rect, {5000, 1000}, walls, false},
+      {"click on the outline", rect, {2000, 0}, walls, false},
+      {"two corners", {{0, 0}, {4000, 0}}, {1000, 0}, walls, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SoundOutline(c.outline, c.click, c.lines), c.sound) << c.what;
+}
+
+}  // namespace
+}  // namespace arvena::testing
