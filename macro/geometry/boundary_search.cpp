@@ -39,6 +39,9 @@ int pickRadius() {
 }
 
 // The pick radius, in pixels, that reaches at least radius; 0 when none does.
+// How far the window grows in one round towards the reach a large opening asks for.
+constexpr double kFarBeyond = 8;
+
 int pixelsFor(double radius) {
   const double pixel = host().pixsize();
   if (!(pixel > 0) || !(radius >= 0)) return 0;
@@ -195,18 +198,23 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
   std::optional<PlanFace> face;
   for (;;) {
     const long added = near.reach(radius);
-    if (added < 0) return false;
+    // A window the pick radius cannot hold: the region stands if no line is left outside.
+    if (added < 0) return face && near.complete() && addFace(*face, outline);
     emptyRounds = added == 0 ? emptyRounds + 1 : 0;
     if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
     const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
     if (face && needed <= radius) return addFace(*face, outline);
+    // A largest opening far beyond the window (the setting may be any size): once every line of
+    // the layer is inside, nothing further out can close an opening onto the region.
+    if (face && needed > kFarBeyond * radius && near.complete()) return addFace(*face, outline);
     // Only after a long run of empty rounds is it worth counting the layer's lines to see
     // whether any are left beyond the window.
     if (emptyRounds >= kEmptyRounds && !near.lines().empty() && near.complete())
       return face && addFace(*face, outline);
-    radius = face ? std::max(2 * radius, needed * (1 + 1e-9)) : 2 * radius;
+    radius = face ? std::max(2 * radius, std::min(needed * (1 + 1e-9), kFarBeyond * radius))
+                  : 2 * radius;
   }
 }
 

@@ -333,13 +333,15 @@ class Search {
   }
 
   // No line within the pick radius (a click far inside a large room): the room is searched for
-  // among the lines of the nearest line's layer. Failing that nothing is said, since the click was
-  // near no line.
+  // among the lines of the nearest line's layer. Failing that the error line says that no room
+  // was found, as for a click near a wall: a silent click leaves the user guessing.
   bool searchBeyondPickRadius() {
     host().setnil(&outline_.addr);
     lgl_addr nearest{};
-    if (!NearestLineLayer(p_, nearest)) return false;
-    return BoundarySearch(p_, nearest, maxOpening_, outline_);
+    if (NearestLineLayer(p_, nearest) && BoundarySearch(p_, nearest, maxOpening_, outline_))
+      return true;
+    ShowErrorLine(kMessageNoOutline);
+    return false;
   }
 
   Point p_;

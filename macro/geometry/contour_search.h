@@ -20,11 +20,10 @@ namespace arvena::geometry {
 
 // Traces the room around p, using only lines on the layer of the line nearest p. maxOpening is
 // the widest opening bridged, wallThick the wall thickness (both in drawing units). True when an
-// outline was found and added to the drawing in outline. False with message 119 when a line is
-// within the pick radius of p but no room is found around p; false with no message when no line is
-// near p and the search by boundary finds no room either. Nothing is added on failure and
-// outline's address is nil. The host's pick radius and the marks the search puts on the lines it
-// visits are restored in every case.
+// outline was found and added to the drawing in outline. False with message 119 when no room is
+// found around p, whether or not a line lies within the pick radius. Nothing is added on failure
+// and outline's address is nil. The host's pick radius and the marks the search puts on the lines
+// it visits are restored in every case.
 bool ContourSearch(const Point& p, entity& outline, double maxOpening, double wallThick);
 
 }  // namespace arvena::geometry

@@ -333,7 +333,6 @@ TEST_F(BoundarySearch, NoClosedRegionSaysSoAndAddsNothing) {
     std::vector<GridLine> lines;
     Point click;
     double maxOpening;
-    bool message;  // false when no line is within the pick radius of the click
   };
   const std::vector<Case> cases = {
       // A room whose doorway is wider than the largest opening, clicked far from its walls.
@@ -344,22 +343,19 @@ TEST_F(BoundarySearch, NoClosedRegionSaysSoAndAddsNothing) {
         {4000, 3000, 0, 3000},
         {0, 3000, 0, 0}},
        {2000, 1500, 0},
-       1000,
-       false},
+       1000},
       // Just outside a closed room, near its wall.
       {"outside",
        {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}},
        {2000, -60, 0},
-       1000,
-       true},
+       1000},
       // An open plan: two walls that close nothing, clicked between them.
-      {"open plan", {{0, 0, 4000, 0}, {0, 3000, 4000, 3000}}, {2000, 60, 0}, 1000, true},
-      // Far outside a closed room: nothing near the click, so nothing is said.
+      {"open plan", {{0, 0, 4000, 0}, {0, 3000, 4000, 3000}}, {2000, 60, 0}, 1000},
+      // Far outside a closed room, near no line.
       {"far outside",
        {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}},
        {50000, 50000, 0},
-       1000,
-       false},
+       1000},
   };
   for (const Case& c : cases) {
     fresh();
@@ -372,7 +368,7 @@ TEST_F(BoundarySearch, NoClosedRegionSaysSoAndAddsNothing) {
     EXPECT_EQ(count(entpln), 0) << c.what << ": nothing is added";
     EXPECT_EQ(count(entlin, true), static_cast<int>(c.lines.size())) << c.what;
     EXPECT_EQ(host().PGSavevar()->pickradius, 9) << c.what;
-    EXPECT_EQ(errorLine(), c.message ? MessageText(119) : std::string()) << c.what;
+    EXPECT_EQ(errorLine(), MessageText(119)) << c.what;
   }
 }
 

@@ -184,20 +184,16 @@ TEST_F(Contour, ChamferAndJogAreFollowed) {
   }
 }
 
+// Near a loose line or far from every line, the error line says that no room was found.
 TEST_F(Contour, NothingTracedFromLooseLinesOrEmptySpace) {
-  struct Case {
-    XY click;
-    bool message;  // message 119, else no line near the click at all
-  };
   addLine(0, 0, 3000, 0);
-  const std::string before = errorLine();
-  for (const Case& c : {Case{{1500, 50}, true}, Case{{90000, 90000}, false}}) {
+  for (const XY click : {XY{1500, 50}, XY{90000, 90000}}) {
     wb::session::menuState().error.clear();
     std::vector<XY> pts;
-    EXPECT_FALSE(trace(c.click, 1000, &pts));
+    EXPECT_FALSE(trace(click, 1000, &pts));
     EXPECT_TRUE(dcal::isNil(outline_.addr));
     EXPECT_EQ(count(entpln), 0) << "nothing is added";
-    EXPECT_EQ(errorLine(), c.message ? MessageText(119) : std::string());
+    EXPECT_EQ(errorLine(), MessageText(119));
   }
   EXPECT_NE(MessageText(119), "***");
 }
