@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <mutex>
 #include <system_error>
@@ -13,6 +14,15 @@ namespace {
 
 std::mutex folderMutex;
 std::filesystem::path folderToRemove;
+
+// The run may still be making files in the folder while it goes; a few rounds catch those.
+void removeFolder(const std::filesystem::path& folder) {
+  for (int round = 0; round < 10; ++round) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (!std::filesystem::exists(folder, ec)) return;
+  }
+}
 
 sigset_t interruptions() {
   sigset_t set;
@@ -26,13 +36,10 @@ void waitForInterruption(sigset_t set) {
   int sig = 0;
   while (sigwait(&set, &sig) != 0) {
   }
-  {
-    const std::lock_guard lock(folderMutex);
-    if (!folderToRemove.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(folderToRemove, ec);
-    }
-  }
+  // The lock is kept until the process ends: the run can neither make nor remove its folder
+  // meanwhile.
+  folderMutex.lock();
+  if (!folderToRemove.empty()) removeFolder(folderToRemove);
   // End by the signal itself: with its default action restored and unblocked in this thread,
   // raising it here terminates the process.
   signal(sig, SIG_DFL);
@@ -51,9 +58,18 @@ void watchInterruptions() {
   std::thread(waitForInterruption, set).detach();
 }
 
-void removeOnInterruption(const std::filesystem::path& folder) {
+std::filesystem::path makeTemporaryFolder(std::string pattern) {
   const std::lock_guard lock(folderMutex);
-  folderToRemove = folder;
+  if (!::mkdtemp(pattern.data())) return {};
+  folderToRemove = pattern;
+  return folderToRemove;
+}
+
+void removeTemporaryFolder() {
+  const std::lock_guard lock(folderMutex);
+  if (folderToRemove.empty()) return;
+  removeFolder(folderToRemove);
+  folderToRemove.clear();
 }
 
 }  // namespace arvena::wb::runner

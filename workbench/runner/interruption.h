@@ -14,7 +14,12 @@ namespace arvena::wb::runner {
 // inherits the blocked signals.
 void watchInterruptions();
 
-// The folder to remove when interrupted; an empty path removes nothing.
-void removeOnInterruption(const std::filesystem::path& folder);
+// Makes a fresh folder from a mkdtemp pattern ("...XXXXXX") and marks it for removal when
+// interrupted. Both happen under one lock with the watcher, so an interruption in between cannot
+// leave the folder behind. Returns an empty path when the folder cannot be made.
+std::filesystem::path makeTemporaryFolder(std::string pattern);
+
+// Removes the folder made above, under the same lock, and forgets it.
+void removeTemporaryFolder();
 
 }  // namespace arvena::wb::runner

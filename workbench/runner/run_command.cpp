@@ -90,17 +90,12 @@ class RunFolder {
       if (ec) stop(1, "arvena: cannot make the folder " + named + ": " + ec.message());
       return;
     }
-    std::string pattern = (fs::temp_directory_path() / "arvena-run-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) stop(1, "arvena: cannot make a temporary folder");
-    path_ = pattern;
+    path_ = makeTemporaryFolder((fs::temp_directory_path() / "arvena-run-XXXXXX").string());
+    if (path_.empty()) stop(1, "arvena: cannot make a temporary folder");
     temporary_ = true;
-    removeOnInterruption(path_);
   }
   ~RunFolder() {
-    if (!temporary_) return;
-    removeOnInterruption({});
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (temporary_) removeTemporaryFolder();
   }
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
