@@ -24,11 +24,16 @@ void removeFolder(const std::filesystem::path& folder) {
   }
 }
 
+// The signals to watch: SIGINT and SIGTERM, except one the runner was started with ignored (as a
+// shell starts background jobs), which stays ignored.
 sigset_t interruptions() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    sigaddset(&set, sig);
+  }
   return set;
 }
 
