@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fileio/atomic_write.h"
+
 namespace arvena::platform {
 
 std::string lastSystemError() {
@@ -49,42 +51,7 @@ ReadStatus readWholeFile(const std::string& path, std::string& bytes, std::strin
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail(error, lastSystemError());
-  // Keep the permissions of the file being replaced, or the usual ones for a new file.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    ::fchmod(fd, st.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = lastSystemError();
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail(error, why);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const std::string why = lastSystemError();
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return fail(error, why);
-  }
-  if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = lastSystemError();
-    ::unlink(tmp.c_str());
-    return fail(error, why);
-  }
-  return true;
+  return fileio::writeFileAtomically(path, bytes, error);
 }
 
 bool fileExists(const std::string& path) {

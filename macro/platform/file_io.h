@@ -17,8 +17,8 @@ enum class ReadStatus {
 ReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string* error);
 
 // Replaces a file's contents so that a reader sees either the old or the new file, never a part
-// of one: the bytes go to a temporary file beside the target, are flushed to disk, and the
-// temporary file is renamed over the target. On failure the target is untouched.
+// of one, through the programs' one atomic writer (fileio/atomic_write.h). On failure the target
+// is untouched and error names the file and the system's reason.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
 bool fileExists(const std::string& path);

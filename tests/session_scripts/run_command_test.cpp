@@ -1,13 +1,18 @@
 // The built runner plays scripts: exit status 0 when every step passes, 1 with the failing line
 // when a step fails, 2 when the script cannot be read; outputs are written either way.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace arvena::testing {
 namespace {
@@ -40,10 +45,12 @@ class RunCommand : public ::testing::Test {
   int run(const std::string& args) {
     const fs::path err = dir_ / "stderr.txt";
     // Leaks inside system libraries are not ours (tests/lsan.supp names them).
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions='" +
-                            std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp' '" +
-                            runner_.string() + "' run " + args + " --plugin '" + plugin_.string() +
-                            "' 2> '" + err.string() + "'";
+    // A runner that blocks is stopped after five minutes; the Qt notes about a missing runtime
+    // folder would show when XDG_RUNTIME_DIR is not set, so it is not.
+    const std::string cmd =
+        "QT_QPA_PLATFORM=offscreen timeout 300 env -u XDG_RUNTIME_DIR LSAN_OPTIONS=suppressions='" +
+        std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp' '" + runner_.string() + "' run " +
+        args + " --plugin '" + plugin_.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(err);
     std::ostringstream text;
@@ -92,6 +99,118 @@ TEST_F(RunCommand, MissingScriptOrDrawingIsRefused) {
   const fs::path s = script("assert state 1\n");
   EXPECT_EQ(run("'" + s.string() + "' --drawing '" + (dir_ / "none.drawing").string() + "'"), 1);
   EXPECT_NE(stderr_.find("none.drawing"), std::string::npos) << stderr_;
+}
+
+TEST_F(RunCommand, ScriptsThatAreNotFilesAreRefusedBeforeReading) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.session").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder.session");
+  struct Case {
+    fs::path script;
+    const char* expect;
+  };
+  const Case cases[] = {{dir_ / "folder.session", "is a folder"},
+                        {dir_ / "pipe.session", "is a named pipe"},
+                        {"/dev/zero", "is a device"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(run("'" + c.script.string() + "'"), 2) << c.script;
+    EXPECT_NE(stderr_.find("cannot read the script " + c.script.string() + ": " + c.expect),
+              std::string::npos)
+        << stderr_;
+  }
+}
+
+TEST_F(RunCommand, OptionsAreCheckedBeforeAnythingIsPlayedOrWritten) {
+  const fs::path s = script("F2\n");
+  const fs::path saved = dir_ / "out.drawing", dump = dir_ / "out.json";
+  EXPECT_EQ(run("'" + s.string() + "' --sample --save '" + saved.string() + "' --dump '" +
+                dump.string() + "' --render '" + (dir_ / "out.bmp").string() + "'"),
+            1);
+  EXPECT_NE(stderr_.find("unknown image format"), std::string::npos) << stderr_;
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_FALSE(fs::exists(dump));
+}
+
+TEST_F(RunCommand, OutputsThatCannotBeWrittenFailTheRunAndStayAsTheyWere) {
+  const fs::path s = script("F2\n");
+  // A folder with something in it stands where each output should go.
+  for (const char* option : {"--save", "--dump", "--render"}) {
+    const fs::path blocked = dir_ / (std::string("blocked") + (option[2] == 'r' ? ".png" : ""));
+    fs::create_directories(blocked / "inside");
+    EXPECT_EQ(run("'" + s.string() + "' --sample " + option + " '" + blocked.string() + "'"), 1)
+        << option;
+    EXPECT_NE(stderr_.find(blocked.string()), std::string::npos) << option << ": " << stderr_;
+    EXPECT_TRUE(fs::is_directory(blocked / "inside")) << option;
+  }
+}
+
+TEST_F(RunCommand, AScriptWithAByteOrderMarkPlays) {
+  const fs::path s = script("\xEF\xBB\xBF# written by an editor that marks UTF-8\nF2\nS0\n");
+  EXPECT_EQ(run("'" + s.string() + "'"), 0) << stderr_;
+}
+
+TEST_F(RunCommand, HeadlessQtNotesAreQuiet) {
+  // The About box is a window: showing it offscreen is what makes Qt note size hints.
+  const fs::path about = fs::path(ARVENA_SOURCE_DIR) / "tests" / "sessions" / "about.session";
+  EXPECT_EQ(run("'" + about.string() + "'"), 0) << stderr_;
+  EXPECT_EQ(stderr_.find("propagateSizeHints"), std::string::npos) << stderr_;
+  EXPECT_EQ(stderr_.find("XDG_RUNTIME_DIR"), std::string::npos) << stderr_;
+}
+
+TEST_F(RunCommand, AnInterruptedRunRemovesItsTemporaryFolder) {
+  // The run's temporary folder goes into a folder of the test's own, watched until it appears.
+  const fs::path tmp = dir_ / "tmp", xdg = dir_ / "xdg";
+  fs::create_directories(tmp);
+  fs::create_directories(xdg);
+  fs::permissions(xdg, fs::perms::owner_all);
+  const auto runFolders = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(tmp))
+      n += e.path().filename().string().starts_with("arvena-run-") ? 1 : 0;
+    return n;
+  };
+  std::string longScript;
+  for (int i = 0; i < 400; ++i) longScript += "S9\ndialog TfmAbout: press btnOK\n";
+  const fs::path s = script(longScript);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  const std::string lsan =
+      "LSAN_OPTIONS=suppressions=" + std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp";
+  for (const int sig : {SIGTERM, SIGINT}) {
+    std::vector<std::string> args = {runner_.string(), "run", s.string(), "--plugin",
+                                     plugin_.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {tmpdir, lsan, "QT_QPA_PLATFORM=offscreen",
+                                    "XDG_RUNTIME_DIR=" + xdg.string()};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // The runner starts with the default actions, whatever this test was started with.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(spawned, 0);
+    bool appeared = false;
+    for (int i = 0; i < 6000 && !appeared; ++i) {
+      appeared = runFolders() > 0;
+      if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(appeared) << "the run made no temporary folder";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was interrupted";
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(runFolders(), 0) << "the temporary folder is left after signal " << sig;
+  }
 }
 
 }  // namespace

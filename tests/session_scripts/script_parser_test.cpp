@@ -247,6 +247,10 @@ TEST(ScriptParser, BadLinesAreReportedWithTheirNumbers) {
       {"assert mark F1 maybe\n", 1, "on or off"},
       {"assert request sandwich\n", 1, "not a request kind"},
       {"assert count wall 3\n", 1, "not an entity type"},
+      {"assert count 32 3\n", 1, "not an entity type"},
+      {"assert count 99 3\n", 1, "not an entity type"},
+      {"assert count 2 3\n", 1, "not an entity type"},
+      {"assert attribute 40#1 Name x\n", 1, "not an entity type"},
       {"assert count polyline\n", 1, "entity type and a number"},
       {"assert count polyline -1\n", 1, "not a count"},
       {"assert attribute polyline#0 Name x\n", 1, "counts from 1"},
@@ -265,6 +269,43 @@ TEST(ScriptParser, BadLinesAreReportedWithTheirNumbers) {
     EXPECT_EQ(p.errors.front().line, c.line);
     EXPECT_NE(p.errors.front().message.find(c.says), std::string::npos) << p.errors.front().message;
   }
+}
+
+TEST(ScriptParser, EntityTypesByNameOrByTheirNumber) {
+  for (const auto& [line, type] :
+       {std::pair{"assert count polyline 2", 25}, std::pair{"assert count 25 2", 25},
+        std::pair{"assert count 1 0", 1}, std::pair{"assert count any 7", 0}}) {
+    const auto a = std::get<Assertion>(only(parseScript(line)).command);
+    EXPECT_EQ(a.selector.type, type) << line;
+  }
+}
+
+TEST(ScriptParser, AByteOrderMarkAtTheStartIsSkipped) {
+  const auto p = parseScript(
+      "\xEF\xBB\xBF"
+      "F1\nS0\n");
+  EXPECT_TRUE(p.errors.empty()) << p.errors.front().message;
+  EXPECT_EQ(p.script.steps.size(), 2u);
+  // Only at the start: elsewhere the same bytes are part of a word.
+  EXPECT_FALSE(parseScript("F1\n\xEF\xBB\xBFS0\n").errors.empty());
+}
+
+TEST(ScriptParser, HugeWordsAreCutInMessages) {
+  const std::string huge(10 * 1024 * 1024, 'w');
+  for (const std::string& script : {huge + "\n", "assert count " + huge + " 1\n",
+                                    "F1 " + huge + "\n", "answer " + huge + "\n"}) {
+    const auto p = parseScript(script);
+    ASSERT_EQ(p.errors.size(), 1u);
+    const std::string& m = p.errors.front().message;
+    EXPECT_LT(m.size(), 200u);
+    EXPECT_NE(m.find("\"" + std::string(kQuotedWordLimit, 'w') + "\xE2\x80\xA6\""),
+              std::string::npos)
+        << m.substr(0, 200);
+  }
+  // A cut never splits a character: 59 ASCII letters and then two-byte letters.
+  const std::string mixed = std::string(59, 'a') + "\xC3\xA4\xC3\xA4\xC3\xA4";
+  EXPECT_EQ(quotedWord(mixed), "\"" + std::string(59, 'a') + "\xE2\x80\xA6\"");
+  EXPECT_EQ(quotedWord("short"), "\"short\"");
 }
 
 TEST(ScriptParser, EveryBadLineIsReportedNotOnlyTheFirst) {

@@ -1,9 +1,11 @@
 // The headless runner as a user calls it: bad arguments, missing and damaged files end with a
 // message on stderr and a non-zero exit; good calls save, report, dump and render the drawing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,13 +53,18 @@ class RunnerTest : public HostTest {
 
   // Runs the built runner with the arguments, offscreen, with the leak checker told about the
   // system libraries' own leaks.
-  RunResult run(const std::vector<std::string>& args) {
-    std::string cmd = "QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=" +
+  RunResult run(const std::vector<std::string>& args) { return runUnder("", args); }
+
+  // The same after a shell prelude (limits for the run). A runner that blocks is stopped after
+  // five minutes.
+  RunResult runUnder(const std::string& prelude, const std::vector<std::string>& args) {
+    std::string cmd = prelude +
+                      " QT_QPA_PLATFORM=offscreen exec timeout 300 env LSAN_OPTIONS=suppressions=" +
                       quote(std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp") + " " +
                       quote(std::string(ARVENA_BINARY_DIR) + "/workbench/arvena");
     for (const std::string& a : args) cmd += " " + quote(a);
     cmd += " >" + quote(path("stdout")) + " 2>" + quote(path("stderr"));
-    const int raw = std::system(cmd.c_str());
+    const int raw = std::system(("(" + cmd + ")").c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = slurp(path("stdout"));
@@ -78,6 +85,8 @@ TEST_F(RunnerTest, BadCallsFailWithAMessage) {
     damaged << "this is not a drawing file at all";
   }
   const std::string missingDir = path("no/such/folder/");
+  fs::create_directories(path("folder.arv"));
+  ASSERT_EQ(::mkfifo(path("pipe.arv").c_str(), 0600), 0);
   const BadCall cases[] = {
       {"no subcommand", {}, "subcommand"},
       {"unknown subcommand", {"frobnicate"}, "subcommand"},
@@ -85,6 +94,9 @@ TEST_F(RunnerTest, BadCallsFailWithAMessage) {
       {"both sources", {"info", "--sample", path("x.arv")}, "excludes"},
       {"missing file", {"info", path("missing.arv")}, path("missing.arv")},
       {"damaged file", {"dump", path("damaged.arv")}, path("damaged.arv")},
+      {"folder as drawing", {"info", path("folder.arv")}, "is a folder"},
+      {"pipe as drawing", {"info", path("pipe.arv")}, "is a named pipe"},
+      {"device as drawing", {"dump", "/dev/zero"}, "is a device"},
       {"render without output", {"render", "--sample"}, "--out"},
       {"unknown image format", {"render", "--sample", "--out", path("a.bmp")}, "bmp"},
       {"unwritable image", {"render", "--sample", "--out", missingDir + "a.png"}, missingDir},
@@ -184,6 +196,57 @@ TEST_F(RunnerTest, AWindowRendersThatPartOfTheDrawing) {
   const QImage image(QString::fromStdString(path("part.png")));
   EXPECT_EQ(image.width(), 200);
   EXPECT_EQ(image.height(), 100);
+}
+
+TEST_F(RunnerTest, WritesThatFailExitNonZeroAndKeepTheOldFile) {
+  // Files may grow to 1024 bytes only, as on a nearly full device (the shell ignores the signal
+  // that would end the runner, so its writes fail with "File too large").
+  const std::string limit = "trap '' XFSZ; ulimit -f 2;";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"render svg", "old.svg", {"render", "--sample", "--out"}},
+      {"render pdf", "old.pdf", {"render", "--sample", "--out"}},
+      {"render png", "old.png", {"render", "--sample", "--out"}},
+      {"dump", "old.json", {"dump", "--sample", "--out"}},
+      {"save", "old.arv", {"save", "--sample", "--out"}},
+  };
+  fs::create_directories(path("out"));
+  for (const Case& c : cases) {
+    const std::string target = path("out/") + c.file;
+    {
+      std::ofstream old(target, std::ios::binary);
+      old << "the old " << c.what;
+    }
+    std::vector<std::string> args = c.args;
+    args.push_back(target);
+    const RunResult r = runUnder(limit, args);
+    EXPECT_EQ(r.status, 1) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(target), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(slurp(target), std::string("the old ") + c.what);
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(path("out"))) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"old.arv", "old.json", "old.pdf", "old.png", "old.svg"}))
+      << "no temporary file is left behind";
+  // Without the limit the same calls write the files.
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(path("out/") + c.file);
+    EXPECT_EQ(run(args).status, 0) << c.what;
+  }
+}
+
+TEST_F(RunnerTest, AnUnknownImageFormatIsRefusedBeforeTheDrawingIsOpened) {
+  const RunResult r = run({"render", path("missing.arv"), "--out", path("a.bmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("unknown image format"), std::string::npos) << r.err;
 }
 
 }  // namespace

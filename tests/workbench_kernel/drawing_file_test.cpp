@@ -4,15 +4,21 @@
 #include "workbench/files/drawing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 #include "tests/support/host_fixture.h"
 #include "tests/workbench_kernel/drawing_builders.h"
 #include "workbench/drawing/document.h"
+#include "workbench/files/crc32.h"
 #include "workbench/files/drawing_codec.h"
 
 namespace arvena::testing {
@@ -26,6 +32,47 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// Order of the sections in a drawing file.
+enum Section { kSettings, kLayers, kSystemAttributes, kEntities };
+
+// The file with one section's payload changed by patch and every checksum made right again, so
+// that the records behind the checksums are what the reader judges.
+std::string patched(const std::string& file, Section section,
+                    const std::function<void(std::string&)>& patch) {
+  std::string out = file.substr(0, 16);
+  std::size_t at = 16;
+  for (int i = 0; at + 12 <= file.size(); ++i) {
+    const std::string tag = file.substr(at, 4);
+    uint64_t len = 0;
+    std::memcpy(&len, file.data() + at + 4, 8);
+    std::string payload = file.substr(at + 12, len);
+    at += 12 + len + 4;
+    if (i == section) patch(payload);
+    if (tag == "END ") {
+      const uint32_t whole = wb::files::crc32(out);
+      payload.assign(reinterpret_cast<const char*>(&whole), 4);
+    }
+    const uint64_t newLen = payload.size();
+    const uint32_t crc = wb::files::crc32(payload, wb::files::crc32(tag));
+    out += tag;
+    out.append(reinterpret_cast<const char*>(&newLen), 8);
+    out += payload;
+    out.append(reinterpret_cast<const char*>(&crc), 4);
+  }
+  return out;
+}
+
+template <typename T>
+void put(std::string& bytes, std::size_t at, T value) {
+  ASSERT_LE(at + sizeof value, bytes.size());
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// Where the first entity's fields lie in the entity section (after the u32 count).
+constexpr std::size_t kFirstEntityAddress = 4;
+constexpr std::size_t kFirstEntityGroup = 4 + 4 * 6 + 1 + 8;
+constexpr std::size_t kFirstEntityRecord = kFirstEntityGroup + 4 + 4;  // after the record size
 
 class DrawingFileTest : public HostTest {
  protected:
@@ -321,6 +368,155 @@ TEST_F(DrawingFileTest, SymbolFilesAreDrawingFiles) {
   const str255 missing = name255(dir("symbols") + "nothing");
   EXPECT_FALSE(sym_read(&missing, &again));
   EXPECT_FALSE(sym_insert(getlyrcurr(), &at, 1, 0, &inst)) << "an ordinary layer is no symbol";
+}
+
+TEST_F(DrawingFileTest, ValuesTheDrawingCannotKeepAreRefusedOnLoad) {
+  const entity line = addLine(0, 0, 100, 50);
+  attrib sys = intAttribute("SysTag", 3);
+  ASSERT_TRUE(atr_add2sys(&sys));
+  wb::document().closeStep();
+  const std::string good = saveToBytes();
+  ASSERT_EQ(line.enttype, entlin);
+
+  constexpr int32_t top = std::numeric_limits<int32_t>::max();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    Section section;
+    std::function<void(std::string&)> patch;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"entity address at the top", kEntities,
+       [&](std::string& p) { put(p, kFirstEntityAddress, top); }, "top of its range"},
+      {"group at the top", kEntities, [&](std::string& p) { put(p, kFirstEntityGroup, top); },
+       "top of its range"},
+      {"drawing attribute address at the top", kSystemAttributes,
+       [&](std::string& p) { put(p, 4, top); }, "top of its range"},
+      {"first point NaN", kEntities, [&](std::string& p) { put(p, kFirstEntityRecord, nan); },
+       "not a finite number"},
+      {"second point infinite", kEntities,
+       [&](std::string& p) { put(p, kFirstEntityRecord + 24 + 8, -inf); }, "not a finite number"},
+  };
+  const std::string p = path("crafted.adw");
+  for (const Case& c : cases) {
+    writeFile(p, patched(good, c.section, c.patch));
+    std::string err;
+    EXPECT_FALSE(wb::loadDrawing(p, &err)) << c.what;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
+    entity still;
+    EXPECT_TRUE(ent_get(&still, line.addr)) << c.what << ": the open drawing stays";
+  }
+  // The patching itself keeps a file readable: the same file unpatched loads.
+  writeFile(p, patched(good, kEntities, [](std::string&) {}));
+  std::string err;
+  EXPECT_TRUE(wb::loadDrawing(p, &err)) << err;
+}
+
+TEST_F(DrawingFileTest, AFullDrawingRefusesNewObjectsAndStillSavesAndLoads) {
+  wb::Document& doc = wb::document();
+  const entity first = addLine(0, 0, 10, 10);
+  // One entity address is left: the next line takes it, the one after is refused.
+  doc.rawStorage().setNextId(wb::AddrKind::entity, wb::kMaxId);
+  stopgroup();
+  const entity last = addLine(1, 1, 2, 2);
+  EXPECT_EQ(last.addr.ofs, wb::kMaxId);
+  entity refused;
+  ent_init(&refused, entlin);
+  refused.u.lin.pt2 = Point{5, 5, 0};
+  EXPECT_FALSE(ent_add(&refused));
+  entity source = first, copy;
+  EXPECT_FALSE(ent_copy(&source, &copy, false, false)) << "a copy needs an address too";
+  // Attribute, layer and vertex addresses and group numbers run out the same way.
+  doc.rawStorage().setNextId(wb::AddrKind::attribute, std::numeric_limits<int32_t>::max());
+  attrib a = intAttribute("Late", 1);
+  EXPECT_FALSE(atr_add2sys(&a));
+  doc.rawStorage().setNextId(wb::AddrKind::layer, std::numeric_limits<int32_t>::max());
+  const str255 name = name255("Late layer");
+  lgl_addr lyr;
+  EXPECT_FALSE(lyr_create(&name, &lyr));
+  doc.rawStorage().setNextId(wb::AddrKind::vertex, wb::kMaxId);
+  pvrec v = straightVertex(0, 0);
+  lgl_addr frst{}, lst{};
+  EXPECT_FALSE(polyvert_add(&v, &frst, &lst)) << "a new chain needs two addresses";
+  doc.rawStorage().setNextId(wb::AddrKind::entity, 1000);
+  doc.setNextGroupId(std::numeric_limits<int32_t>::max());
+  stopgroup();
+  entity ungrouped;
+  ent_init(&ungrouped, entlin);
+  EXPECT_FALSE(ent_add(&ungrouped)) << "no group number is left for it";
+  doc.rawStorage().setNextId(wb::AddrKind::entity, std::numeric_limits<int32_t>::max());
+  doc.closeStep();
+
+  // What was kept saves into a file that opens again, with the same bytes.
+  const std::string bytes = saveToBytes();
+  std::string err;
+  ASSERT_TRUE(wb::loadDrawing(path("snapshot.adw"), &err)) << err;
+  entity back;
+  EXPECT_TRUE(ent_get(&back, last.addr));
+  EXPECT_EQ(saveToBytes(), bytes);
+}
+
+TEST_F(DrawingFileTest, EntitiesWithCoordinatesThatAreNotNumbersAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const entity good = addLine(0, 0, 10, 10);
+  for (const Point& bad : {Point{nan, 0, 0}, Point{0, inf, 0}, Point{0, 0, -inf}}) {
+    entity e;
+    ent_init(&e, entlin);
+    e.u.lin.pt1 = Point{1, 1, 0};
+    e.u.lin.pt2 = bad;
+    EXPECT_FALSE(ent_add(&e));
+    entity changed = good;
+    changed.u.lin.pt1 = bad;
+    EXPECT_FALSE(ent_update(&changed));
+  }
+  entity still;
+  ASSERT_TRUE(ent_get(&still, good.addr));
+  EXPECT_EQ(still.u.lin.pt2.x, 10);
+  // What is in the drawing still saves and loads.
+  std::string err;
+  ASSERT_TRUE(wb::saveDrawing(path("finite.adw"), &err)) << err;
+  EXPECT_TRUE(wb::loadDrawing(path("finite.adw"), &err)) << err;
+}
+
+TEST_F(DrawingFileTest, OnlyRegularFilesAreOpened) {
+  const entity marker = addLine(0, 0, 1, 1);
+  const std::string fifo = path("pipe.adw");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(path("folder.adw"));
+  struct Case {
+    std::string path;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {fifo, "named pipe"}, {path("folder.adw"), "folder"}, {"/dev/zero", "device"}};
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(wb::loadDrawing(c.path, &err)) << c.path;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << c.path << ": " << err;
+    entity still;
+    EXPECT_TRUE(ent_get(&still, marker.addr)) << c.path;
+  }
+}
+
+TEST_F(DrawingFileTest, SavingFollowsNoPlantedLinkAndKeepsPermissions) {
+  addLine(0, 0, 1, 1);
+  const std::string target = path("plan.adw");
+  const std::string victim = path("victim.txt");
+  writeFile(victim, "precious");
+  // The name the temporary file beside the target would once have had.
+  std::filesystem::create_symlink(victim, path(".plan.adw.tmp" + std::to_string(::getpid())));
+  writeFile(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  std::string err;
+  ASSERT_TRUE(wb::saveDrawing(target, &err)) << err;
+  EXPECT_EQ(readFile(victim), "precious");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_TRUE(wb::loadDrawing(target, &err)) << err;
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace arvena::wb {
 
 using Id = int32_t;
 
+// The highest identifier handed out. Identifiers and the counter of the next one are saved as
+// 32-bit signed numbers, so the counter after the last identifier must still fit.
+constexpr Id kMaxId = INT32_MAX - 1;
+
 enum class AddrKind : int32_t { entity = 1, vertex = 2, attribute = 3, layer = 4 };
 
 constexpr lgl_addr makeAddr(AddrKind kind, Id id) {

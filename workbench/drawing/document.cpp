@@ -198,6 +198,7 @@ void Document::refreshExtents() {
 // ---- groups ----
 
 Id Document::newGroup() {
+  if (nextGroup_ > kMaxId) return 0;
   return nextGroup_++;
 }
 

@@ -202,6 +202,12 @@ class Document {
   void fillVertex(Id id, pvrec& v) const;
   Point loopFirstPoint(Id id) const;
   Id newGroup();
+  // Whether a change may hand out n identifiers of the kind, and a group when none is open: a
+  // change that would need more than are left is refused instead of overflowing them.
+  bool roomFor(AddrKind kind, std::int64_t n) const { return storage_->hasRoomFor(kind, n); }
+  bool roomForGroup() const { return openGroup_ != 0 || nextGroup_ <= kMaxId; }
+  // Identifiers of vertices a polyline record's chain needs when it is copied rather than taken.
+  std::int64_t chainCopyIds(lgl_addr frst) const;
   void refreshExtent(Id id);
   const std::vector<Id>* attributeList(OwnerKind kind, Id owner) const;
   bool setAttributeList(OwnerKind kind, Id owner, std::vector<Id> list);

@@ -77,6 +77,7 @@ bool Document::addAttribute(OwnerKind kind, Id owner, attrib& a) {
   const std::vector<Id>* list = attributeList(kind, owner);
   const std::string name = attributeName(a.name);
   if (!list || name.empty() || !isKnownAttributeKind(a.atrtype)) return false;
+  if (!roomFor(AddrKind::attribute, 1)) return false;
   std::vector<Id> next = *list;
   Storage& s = write();
   const Id id = s.newId(AddrKind::attribute);

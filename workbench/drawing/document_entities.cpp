@@ -132,9 +132,19 @@ void Document::deleteAttributesOf(const std::vector<Id>& attrs) {
   for (Id a : attrs) s.eraseAttribute(a);
 }
 
+std::int64_t Document::chainCopyIds(lgl_addr frst) const {
+  const ChainRecord* c = storage_->chain(chainOfVertex(frst));
+  return c && c->owner != 0 ? std::int64_t{c->count} + 1 : 0;
+}
+
 bool Document::addEntity(entity& e) {
   if (!isKnownEntityType(e.enttype) || !storage_->layer(layerId(e.lyr))) return false;
   if (e.enttype == entpln && !dcal::isNil(e.u.pln.frstvert) && !chainOfVertex(e.u.pln.frstvert))
+    return false;
+  // A coordinate that is NaN or infinite could be neither indexed nor drawn.
+  if (entityExtent(e, *storage_).nonFinite) return false;
+  const std::int64_t vertices = e.enttype == entpln ? chainCopyIds(e.u.pln.frstvert) : 0;
+  if (!roomFor(AddrKind::entity, 1) || !roomFor(AddrKind::vertex, vertices) || !roomForGroup())
     return false;
   Storage& s = write();
   const Id id = s.newId(AddrKind::entity);
@@ -155,6 +165,9 @@ bool Document::updateEntity(entity& e) {
   const EntityRecord* old = storage_->entity(id);
   if (!old || old->type != e.enttype || !storage_->layer(layerId(e.lyr))) return false;
   if (e.enttype == entpln && !dcal::isNil(e.u.pln.frstvert) && !chainOfVertex(e.u.pln.frstvert))
+    return false;
+  if (entityExtent(e, *storage_).nonFinite) return false;
+  if (e.enttype == entpln && !roomFor(AddrKind::vertex, chainCopyIds(e.u.pln.frstvert)))
     return false;
   EntityRecord r = recordFromEntity(e);
   r.group = old->group;
@@ -199,6 +212,12 @@ bool Document::copyEntity(const entity& src, entity& dst, bool toCurrentLayer,
   const EntityRecord* stored = storage_->entity(entityId(src.addr));
   const std::vector<Id> srcAttrs =
       withAttributes && stored ? stored->attributes : std::vector<Id>{};
+  if (entityExtent(src, *storage_).nonFinite) return false;
+  const ChainRecord* chainToCopy = storage_->chain(srcChain);
+  const std::int64_t vertices = chainToCopy ? std::int64_t{chainToCopy->count} + 1 : 0;
+  if (!roomFor(AddrKind::entity, 1) || !roomFor(AddrKind::vertex, vertices) ||
+      !roomFor(AddrKind::attribute, static_cast<std::int64_t>(srcAttrs.size())) || !roomForGroup())
+    return false;
 
   Storage& s = write();
   const Id id = s.newId(AddrKind::entity);

@@ -89,6 +89,7 @@ lgl_addr Document::createLayer(std::string_view name) {
   const std::string cut(name.substr(0, dcal::utf8CutLength(name, 255)));
   if (cut.empty()) return lgl_addr{0, 0};
   if (lgl_addr found = findLayer(cut); !dcal::isNil(found)) return found;
+  if (!roomFor(AddrKind::layer, 1)) return lgl_addr{0, 0};
   Storage& s = write();
   const Id id = s.newId(AddrKind::layer);
   LayerRecord r;
@@ -132,6 +133,7 @@ std::string Document::layerName(lgl_addr addr) const {
 }
 
 lgl_addr Document::createScratchLayer() {
+  if (!roomFor(AddrKind::layer, 1)) return lgl_addr{0, 0};
   Storage& s = write();
   const Id id = s.newId(AddrKind::layer);
   LayerRecord r;

@@ -20,6 +20,20 @@ lgl_addr Document::findSymbol(std::string_view name) const {
 
 lgl_addr Document::importSymbol(std::string_view name, Document& source) {
   source.refreshExtents();
+  // Everything the definition needs is counted first, so that a drawing whose addresses are used
+  // up refuses the symbol instead of taking part of it.
+  std::int64_t entities = 0, vertices = 0, attributes = 0;
+  for (Id id : source.storage().allEntities()) {
+    const EntityRecord& from = *source.storage().entity(id);
+    if (source.layerRole(from.layer) != LayerRole::ordinary) continue;
+    ++entities;
+    attributes += static_cast<std::int64_t>(from.attributes.size());
+    if (const ChainRecord* c = source.storage().chain(from.chain)) vertices += c->count + 1;
+  }
+  if (!roomFor(AddrKind::layer, 1) || !roomFor(AddrKind::entity, entities) ||
+      !roomFor(AddrKind::vertex, vertices) || !roomFor(AddrKind::attribute, attributes) ||
+      nextGroup_ > kMaxId)
+    return lgl_addr{0, 0};
   Storage& s = write();
   const Id lyr = s.newId(AddrKind::layer);
   LayerRecord l;

@@ -97,6 +97,7 @@ bool Document::insertVertex(pvrec& v, lgl_addr after, lgl_addr& frst, lgl_addr& 
     if (!ac || (chain && ac != chain)) return false;
     chain = ac;
   }
+  if (!roomFor(AddrKind::vertex, chain ? 1 : 2)) return false;
   Storage& s = write();
   const Id id = s.newId(AddrKind::vertex);
   VertexRecord r;

@@ -153,6 +153,7 @@ Extent symbolExtent(const ent_symbol& sym, const Storage& s) {
     for (Id id : *ids) def.add(s.entity(id)->extent);
   }
   Extent out;
+  out.nonFinite = def.nonFinite;
   if (def.empty) return out;
   const Point corners[4] = {{def.lo.x, def.lo.y, def.lo.z},
                             {def.hi.x, def.lo.y, def.lo.z},

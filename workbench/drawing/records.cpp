@@ -1,10 +1,15 @@
 #include "workbench/drawing/records.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace arvena::wb {
 
 void Extent::add(const Point& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+    nonFinite = true;
+    return;
+  }
   if (empty) {
     lo = hi = p;
     empty = false;
@@ -15,6 +20,7 @@ void Extent::add(const Point& p) {
 }
 
 void Extent::add(const Extent& e) {
+  nonFinite = nonFinite || e.nonFinite;
   if (e.empty) return;
   add(e.lo);
   add(e.hi);

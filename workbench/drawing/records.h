@@ -20,6 +20,8 @@ struct Extent {
   Point lo{0, 0, 0};
   Point hi{0, 0, 0};
   bool empty = true;
+  // A point added had a coordinate that is NaN or infinite; lo and hi leave such points out.
+  bool nonFinite = false;
 
   void add(const Point& p);
   void add(const Extent& e);

@@ -22,7 +22,9 @@ const std::map<Id, int>* Storage::entitiesWithAttribute(const std::string& name)
 }
 
 Id Storage::newId(AddrKind kind) {
-  return nextId_[index(kind)]++;
+  Id& next = nextId_[index(kind)];
+  if (next > kMaxId) return 0;
+  return next++;
 }
 
 std::unordered_set<Id> Storage::takeDirtyEntities() {

@@ -56,8 +56,13 @@ class Storage {
   void eraseLayer(Id id);
   void setMeta(DrawingMeta m);
 
-  // A fresh identifier of the kind; identifiers are never handed out twice.
+  // A fresh identifier of the kind; identifiers are never handed out twice. Once identifiers up to
+  // kMaxId are used up it gives 0: callers ask hasRoomFor first and refuse the change.
   Id newId(AddrKind kind);
+  // Whether n more identifiers of the kind can be handed out.
+  bool hasRoomFor(AddrKind kind, std::int64_t n) const {
+    return static_cast<std::int64_t>(kMaxId) - nextId_[index(kind)] + 1 >= n;
+  }
   Id peekNextId(AddrKind kind) const { return nextId_[index(kind)]; }
   void setNextId(AddrKind kind, Id next) { nextId_[index(kind)] = next; }
 

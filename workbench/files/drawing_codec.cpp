@@ -155,6 +155,13 @@ struct Decoder {
     if (what.empty()) what = std::move(w);
     return false;
   }
+  // Addresses above kMaxId could be loaded but not kept: the counter after them would not fit.
+  bool storable(Id id, const char* which) {
+    if (id <= kMaxId) return true;
+    return fail(std::string(which) + " " + std::to_string(id) +
+                " is at the top of its range (the highest this program keeps is " +
+                std::to_string(kMaxId) + ")");
+  }
   void seen(AddrKind k, Id id) {
     Id& m = maxId[static_cast<int>(k) - 1];
     m = std::max(m, id);
@@ -200,6 +207,7 @@ struct Decoder {
       a.owner = owner;
       if (!r.i32(id) || !r.u8(len)) return fail("an attribute is cut short");
       if (id <= 0 || !attributeIds.insert(id).second) return fail("an attribute address is bad");
+      if (!storable(id, "the attribute address")) return false;
       if (len == 0 || len > 12) return fail("an attribute name has a bad length");
       a.name.resize(len);
       if (!r.bytes(a.name.data(), len) || !r.i32(a.kind)) return fail("an attribute is cut short");
@@ -227,6 +235,7 @@ struct Decoder {
             r.f64(l.spacey) && r.f64(l.ang)))
         return fail("a layer is cut short");
       if (id <= 0 || st.layer(id)) return fail("a layer address is bad or used twice");
+      if (!storable(id, "the layer address")) return false;
       if (role != static_cast<uint8_t>(LayerRole::ordinary) &&
           role != static_cast<uint8_t>(LayerRole::symbol))
         return fail("a layer has an unknown role");
@@ -265,6 +274,7 @@ struct Decoder {
     if (n == 0) return true;
     if (chainId <= 0 || st.chain(chainId) || vertexIds.count(chainId))
       return fail("a vertex chain address is bad or used twice");
+    if (!storable(chainId, "the vertex chain address")) return false;
     ChainRecord c{0, 0, owner, static_cast<int32_t>(n)};
     std::vector<std::pair<Id, VertexRecord>> verts(n);
     for (auto& [id, v] : verts) {
@@ -274,6 +284,7 @@ struct Decoder {
         return fail("a vertex is cut short");
       if (id <= 0 || id == chainId || !vertexIds.insert(id).second)
         return fail("a vertex address is bad or used twice");
+      if (!storable(id, "the vertex address")) return false;
       v.hidden = hidden != 0;
       v.chain = chainId;
       seen(AddrKind::vertex, id);
@@ -305,9 +316,11 @@ struct Decoder {
             r.u32(bodySize)))
         return fail("an entity is cut short");
       if (id <= 0 || st.entity(id)) return fail("an entity address is bad or used twice");
+      if (!storable(id, "the entity address")) return false;
       if (!isKnownEntityType(e.type)) return fail("an entity has an unknown type");
       if (!st.layer(e.layer)) return fail("an entity lies on a layer the file does not hold");
       if (e.group < 0) return fail("an entity has a bad group");
+      if (!storable(e.group, "the group number")) return false;
       if (bodySize != entityBodySize(e.type)) return fail("an entity record has a bad size");
       entity rec;
       std::memset(&rec, 0, sizeof rec);
@@ -325,8 +338,10 @@ struct Decoder {
     return true;
   }
 
-  // Extents are derived: computed once everything is in, symbol definitions before instances.
-  void settle() {
+  // Extents are derived: computed once everything is in, symbol definitions before instances. An
+  // entity with a coordinate that is NaN or infinite is refused: it could be neither indexed nor
+  // drawn.
+  bool settle() {
     for (int pass = 0; pass < 2; ++pass) {
       for (Id id : std::vector<Id>(st.allEntities().begin(), st.allEntities().end())) {
         EntityRecord r = *st.entity(id);
@@ -334,6 +349,9 @@ struct Decoder {
         entity e;
         entityFromRecord(r, id, st, e);
         r.extent = entityExtent(e, st);
+        if (r.extent.nonFinite)
+          return fail("the entity at address " + std::to_string(id) +
+                      " has a coordinate that is not a finite number");
         st.putEntity(id, std::move(r));
       }
     }
@@ -343,6 +361,7 @@ struct Decoder {
       if (st.peekNextId(kind) <= maxId[k]) st.setNextId(kind, maxId[k] + 1);
     }
     if (doc.nextGroupId() <= maxGroup) doc.setNextGroupId(maxGroup + 1);
+    return true;
   }
 };
 
@@ -443,7 +462,7 @@ bool decodeDrawing(std::string_view bytes, Document& into, std::string* error) {
     if (ok && pr.remaining() != 0) ok = d.fail("it holds more bytes than its records");
     if (!ok) return refuse(std::string("damaged: ") + names[i] + ": " + d.what);
   }
-  d.settle();
+  if (!d.settle()) return refuse("damaged: entities: " + d.what);
   return true;
 }
 

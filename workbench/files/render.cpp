@@ -1,5 +1,7 @@
 #include "workbench/files/render.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "fileio/atomic_write.h"
 #include "workbench/api/host_api.h"
 
 namespace arvena::wb::files {
@@ -106,35 +109,42 @@ void paintPage(QPainter& painter, const QSizeF& device, const DrawingArea& area,
   paintDrawing(painter, fitView(area, device), style);
 }
 
-bool writeSvg(const std::string& path, int width, int height, const DrawingArea& area,
-              const PaintStyle& style, std::string* error) {
+// The image formats are produced in memory and written through the atomic writer, so that a
+// failed write never leaves a cut-short file in place of the old one.
+bool svgBytes(QByteArray& bytes, int width, int height, const DrawingArea& area,
+              const PaintStyle& style) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setFileName(QString::fromStdString(path));
+  svg.setOutputDevice(&buffer);
   svg.setSize(QSize(width, height));
   svg.setViewBox(QRect(0, 0, width, height));
   svg.setTitle(QStringLiteral("Drawing"));
   QPainter painter;
-  if (!painter.begin(&svg)) return fail(error, "cannot write the SVG file " + path);
+  if (!painter.begin(&svg)) return false;
   paintPage(painter, QSizeF(width, height), area, style);
-  painter.end();
-  if (!QFileInfo::exists(QString::fromStdString(path))) {
-    return fail(error, "cannot write the SVG file " + path);
-  }
-  return true;
+  return painter.end();
 }
 
-bool writePdf(const std::string& path, int width, int height, const DrawingArea& area,
-              const PaintStyle& style, std::string* error) {
-  QPdfWriter pdf(QString::fromStdString(path));
+bool pdfBytes(QByteArray& bytes, int width, int height, const DrawingArea& area,
+              const PaintStyle& style) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
   pdf.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setResolution(72);
   pdf.setTitle(QStringLiteral("Drawing"));
   QPainter painter;
-  if (!painter.begin(&pdf)) return fail(error, "cannot write the PDF file " + path);
+  if (!painter.begin(&pdf)) return false;
   paintPage(painter, QSizeF(pdf.width(), pdf.height()), area, style);
-  if (!painter.end()) return fail(error, "cannot write the PDF file " + path);
-  return true;
+  return painter.end();
+}
+
+bool pngBytes(QByteArray& bytes, const QImage& image) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "PNG");
 }
 
 }  // namespace
@@ -231,29 +241,39 @@ QImage renderImage(const RenderOptions& options) {
   return image;
 }
 
-bool renderToFile(const std::string& path, const RenderOptions& options, std::string* error) {
+bool renderableFormat(const std::string& path, std::string* error) {
   const std::string ext = lowerExtension(path);
-  if (ext != "png" && ext != "svg" && ext != "pdf") {
-    return fail(error,
-                "unknown image format \"" + ext + "\" of " + path + " (use .png, .svg or .pdf)");
-  }
+  if (ext == "png" || ext == "svg" || ext == "pdf") return true;
+  return fail(error,
+              "unknown image format \"" + ext + "\" of " + path + " (use .png, .svg or .pdf)");
+}
+
+bool renderToFile(const std::string& path, const RenderOptions& options, std::string* error) {
+  if (!renderableFormat(path, error)) return false;
+  const std::string ext = lowerExtension(path);
   if (options.width < 1 || options.width > kMaxDeviceSide) {
     return fail(error, "the width must lie between 1 and " + std::to_string(kMaxDeviceSide));
   }
   const DrawingArea area = shownArea(options);
   const int height = fittedHeight(area, options.width);
   const PaintStyle style = styleFor(options.background);
-  if (ext == "svg") return writeSvg(path, options.width, height, area, style, error);
-  if (ext == "pdf") return writePdf(path, options.width, height, area, style, error);
-  const QImage image = renderImage(options);
-  if (image.isNull()) {
-    return fail(error, "no memory for an image of " + std::to_string(options.width) + " by " +
-                           std::to_string(height) + " pixels");
+  QByteArray bytes;
+  bool made = false;
+  if (ext == "svg") {
+    made = svgBytes(bytes, options.width, height, area, style);
+  } else if (ext == "pdf") {
+    made = pdfBytes(bytes, options.width, height, area, style);
+  } else {
+    const QImage image = renderImage(options);
+    if (image.isNull()) {
+      return fail(error, "no memory for an image of " + std::to_string(options.width) + " by " +
+                             std::to_string(height) + " pixels");
+    }
+    made = pngBytes(bytes, image);
   }
-  if (!image.save(QString::fromStdString(path), "PNG")) {
-    return fail(error, "cannot write the PNG file " + path);
-  }
-  return true;
+  if (!made) return fail(error, "cannot make the " + ext + " image for " + path);
+  return fileio::writeFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
 }  // namespace arvena::wb::files

@@ -59,9 +59,14 @@ PaintStyle styleFor(Background background);
 // is no memory for one that large.
 QImage renderImage(const RenderOptions& options);
 
+// Whether renderToFile can write a file of this name: its extension is .png, .svg or .pdf (any
+// case). Otherwise returns false with the reason in *error.
+bool renderableFormat(const std::string& path, std::string* error);
+
 // Writes the drawing to a file whose format follows its extension: .png, .svg or .pdf (any case).
-// Returns false with the reason in *error when the extension is unknown or the file cannot be
-// written.
+// The image is made in memory and written through the atomic writer, so that a failure leaves
+// the old file as it was. Returns false with the reason in *error (naming the file) when the
+// extension is unknown or the file cannot be written.
 bool renderToFile(const std::string& path, const RenderOptions& options, std::string* error);
 
 }  // namespace arvena::wb::files

@@ -1,8 +1,8 @@
 // arvena dump: the whole drawing as JSON, to standard output or a file.
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "fileio/atomic_write.h"
 #include "workbench/files/json_dump.h"
 #include "workbench/runner/commands.h"
 #include "workbench/runner/drawing_source.h"
@@ -26,10 +26,8 @@ void runDump(const DumpArgs& args) {
     std::cout << text;
     return;
   }
-  std::ofstream file(args.out, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) failCommand("cannot write " + args.out);
+  std::string error;
+  if (!fileio::writeFileAtomically(args.out, text, &error)) failCommand(error);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "workbench/runner/commands.h"
+#include "workbench/runner/interruption.h"
+#include "workbench/runner/qt_messages.h"
 
 namespace arvena::wb::runner {
 
@@ -16,6 +18,8 @@ void failCommand(const std::string& message) {
 }  // namespace arvena::wb::runner
 
 int main(int argc, char** argv) {
+  arvena::wb::runner::watchInterruptions();
+  arvena::wb::runner::quietHeadlessQtNotes();
   // Rendering needs fonts and dialogs need widgets, but the runner never shows a window.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Qt takes options of its own out of the command line (--plugin, --session, --style ...);

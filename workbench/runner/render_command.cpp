@@ -18,6 +18,8 @@ struct RenderArgs {
 };
 
 void runRender(const RenderArgs& args) {
+  std::string error;
+  if (!files::renderableFormat(args.out, &error)) failCommand(error);
   openSource(args.source);
   files::RenderOptions options;
   options.width = args.width;
@@ -27,7 +29,6 @@ void runRender(const RenderArgs& args) {
         files::DrawingArea{args.window[0], args.window[1], args.window[2], args.window[3]};
     options.margin = 0;
   }
-  std::string error;
   if (!files::renderToFile(args.out, options, &error)) failCommand(error);
 }
 

@@ -4,17 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
+#include "fileio/atomic_write.h"
+#include "fileio/read_file.h"
 #include "workbench/api/host_state.h"
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/json_dump.h"
 #include "workbench/files/render.h"
 #include "workbench/files/sample_drawing.h"
 #include "workbench/runner/commands.h"
+#include "workbench/runner/interruption.h"
 #include "workbench/session/dialog_driver.h"
 #include "workbench/session/menu_state.h"
 #include "workbench/session/plugin_library.h"
@@ -72,11 +73,10 @@ fs::path defaultPlugin() {
 }
 
 std::string readScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) stop(kBadScript, "arvena: cannot read the script " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text, error;
+  if (!fileio::readRegularFile(path, text, &error))
+    stop(kBadScript, "arvena: cannot read the script " + path + ": " + error);
+  return text;
 }
 
 // A folder of its own for the run, removed afterwards unless the user named it.
@@ -90,14 +90,12 @@ class RunFolder {
       if (ec) stop(1, "arvena: cannot make the folder " + named + ": " + ec.message());
       return;
     }
-    std::string pattern = (fs::temp_directory_path() / "arvena-run-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) stop(1, "arvena: cannot make a temporary folder");
-    path_ = pattern;
+    path_ = makeTemporaryFolder((fs::temp_directory_path() / "arvena-run-XXXXXX").string());
+    if (path_.empty()) stop(1, "arvena: cannot make a temporary folder");
     temporary_ = true;
   }
   ~RunFolder() {
-    std::error_code ec;
-    if (temporary_) fs::remove_all(path_, ec);
+    if (temporary_) removeTemporaryFolder();
   }
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
@@ -139,21 +137,25 @@ std::unique_ptr<PluginLibrary> installAndLoad(const RunArgs& args) {
   return library;
 }
 
+// Everything that can be found wrong with the options before a step is played or a file written.
+void checkOptions(const RunArgs& args) {
+  std::string error;
+  if (!args.render.empty() && !files::renderableFormat(args.render, &error))
+    stop(1, "arvena: " + error);
+}
+
 void writeOutputs(const RunArgs& args) {
   std::string error;
-  if (!args.save.empty() && !saveDrawing(args.save, &error))
-    stop(1, "arvena: " + args.save + ": " + error);
-  if (!args.dump.empty()) {
-    std::ofstream out(args.dump, std::ios::binary | std::ios::trunc);
-    out << files::dumpDrawingText();
-    out.close();
-    if (!out) stop(1, "arvena: cannot write " + args.dump);
-  }
+  if (!args.save.empty() && !saveDrawing(args.save, &error)) stop(1, "arvena: " + error);
+  if (!args.dump.empty() &&
+      !fileio::writeFileAtomically(args.dump, files::dumpDrawingText(), &error))
+    stop(1, "arvena: " + error);
   if (!args.render.empty() && !files::renderToFile(args.render, files::RenderOptions{}, &error))
     stop(1, "arvena: " + error);
 }
 
 void runScript(const RunArgs& args) {
+  checkOptions(args);
   const ParsedScript parsed = parseScript(readScript(args.script));
   if (!parsed.errors.empty()) {
     for (const auto& e : parsed.errors)

@@ -17,7 +17,7 @@ struct SaveArgs {
 void runSave(const SaveArgs& args) {
   openSource(args.source);
   std::string error;
-  if (!saveDrawing(args.out, &error)) failCommand(args.out + ": " + error);
+  if (!saveDrawing(args.out, &error)) failCommand(error);
 }
 
 }  // namespace

@@ -30,11 +30,14 @@ constexpr std::array<TypeName, 11> kTypeNames{{{"any", 0},
                                                {"slab", 23},
                                                {"polyline", 25}}};
 
+// A type by its name, or by its number when that is one of the named types (any other number
+// would select nothing the host knows, or everything once past the scan's type mask).
 std::optional<std::int32_t> entityType(std::string_view s) {
-  for (const auto& t : kTypeNames)
+  const auto n = parseInteger(s);
+  for (const auto& t : kTypeNames) {
     if (sameWord(s, t.name)) return t.type;
-  auto n = parseInteger(s);
-  if (n && *n > 0) return n;
+    if (n && *n == t.type && t.type != 0) return t.type;
+  }
   return std::nullopt;
 }
 
@@ -136,13 +139,13 @@ class Parser {
     if (sameWord(w, "start")) return noMore(t, 1) ? add(StartPlugin{}) : void();
     if (sameWord(w, "finish")) return noMore(t, 1) ? add(FinishPlugin{}) : void();
     if (sameWord(w, "end") || sameWord(w, "cancel"))
-      return fail("\"" + w + "\" outside a polyline");
-    fail("unknown command \"" + w + "\"");
+      return fail(quotedWord(w) + " outside a polyline");
+    fail("unknown command " + quotedWord(w));
   }
 
   bool noMore(const TokenLine& t, std::size_t n) {
     if (t.size() <= n) return true;
-    fail("unexpected \"" + t[n].text + "\" after " + t[0].text);
+    fail("unexpected " + quotedWord(t[n].text) + " after " + t[0].text);
     return false;
   }
 
@@ -156,7 +159,7 @@ class Parser {
     if (!need(t, 2, "a key name or code") || !noMore(t, 2)) return;
     if (auto code = keyCodeByName(t[1].text)) return add(KeyInput{*code, t[1].text});
     auto code = parseInteger(t[1].text);
-    if (!code || *code <= 0) return fail("\"" + t[1].text + "\" is not a key name or code");
+    if (!code || *code <= 0) return fail(quotedWord(t[1].text) + " is not a key name or code");
     add(KeyInput{*code, t[1].text});
   }
 
@@ -170,7 +173,7 @@ class Parser {
     for (std::size_t i = from; i < to; ++i) {
       auto v = parseNumber(t[i].text);
       if (!v) {
-        fail("\"" + t[i].text + "\" is not a number");
+        fail(quotedWord(t[i].text) + " is not a number");
         return std::nullopt;
       }
       *c[i - from] = *v;
@@ -185,7 +188,7 @@ class Parser {
   void number(const TokenLine& t, RequestKind kind) {
     if (!need(t, 2, "a number") || !noMore(t, 2)) return;
     auto v = parseNumber(t[1].text);
-    if (!v) return fail("\"" + t[1].text + "\" is not a number");
+    if (!v) return fail(quotedWord(t[1].text) + " is not a number");
     ValueInput in{kind, *v, {}};
     // Angles are written in degrees; the host hands the plug-in radians.
     if (kind == RequestKind::Angle) in.number = *v * std::numbers::pi / 180.0;
@@ -195,7 +198,7 @@ class Parser {
   void integer(const TokenLine& t, RequestKind kind) {
     if (!need(t, 2, "a whole number") || !noMore(t, 2)) return;
     auto v = parseInteger(t[1].text);
-    if (!v) return fail("\"" + t[1].text + "\" is not a whole number");
+    if (!v) return fail(quotedWord(t[1].text) + " is not a whole number");
     add(ValueInput{kind, static_cast<double>(*v), {}});
   }
 
@@ -213,7 +216,7 @@ class Parser {
     if (n >= 2 && sameWord(t[n - 2].text, "bulge")) {
       auto b = parseNumber(t[n - 1].text);
       if (!b) {
-        fail("\"" + t[n - 1].text + "\" is not a bulge");
+        fail(quotedWord(t[n - 1].text) + " is not a bulge");
         return false;
       }
       v.bulge = *b;
@@ -341,7 +344,7 @@ class Parser {
       act.value = a[1].text;
       return act;
     }
-    fail("unknown dialog action \"" + w + "\"");
+    fail("unknown dialog action " + quotedWord(w));
     return std::nullopt;
   }
 
@@ -352,7 +355,7 @@ class Parser {
     if (sameWord(b, "cancel")) return add(MessageAnswer{BoxButton::Cancel});
     if (sameWord(b, "yes")) return add(MessageAnswer{BoxButton::Yes});
     if (sameWord(b, "no")) return add(MessageAnswer{BoxButton::No});
-    fail("answer needs ok, cancel, yes or no, not \"" + b + "\"");
+    fail("answer needs ok, cancel, yes or no, not " + quotedWord(b));
   }
 
   void clock(const TokenLine& t) {
@@ -379,7 +382,7 @@ class Parser {
       if (hash != std::string::npos) {
         auto n = parseInteger(std::string_view(word).substr(hash + 1));
         if (!n || *n < 1) {
-          fail("\"" + word + "\": the position after # counts from 1");
+          fail(quotedWord(word) + ": the position after # counts from 1");
           return std::nullopt;
         }
         s.index = *n;
@@ -388,7 +391,9 @@ class Parser {
     }
     auto type = entityType(word);
     if (!type) {
-      fail("\"" + word + "\" is not an entity type");
+      fail(quotedWord(word) +
+           " is not an entity type (line, arc, circle, text, dimension, spline, polygon, symbol, "
+           "slab, polyline, any or the number of one)");
       return std::nullopt;
     }
     s.type = *type;
@@ -420,7 +425,7 @@ class Parser {
     if (sameWord(w, "state") || sameWord(w, "beeps") || sameWord(w, "hostkey")) {
       if (!need(t, 3, "a number") || !noMore(t, 3)) return;
       auto n = parseInteger(t[2].text);
-      if (!n) return fail("\"" + t[2].text + "\" is not a whole number");
+      if (!n) return fail(quotedWord(t[2].text) + " is not a whole number");
       a.what = sameWord(w, "state") ? W::State : sameWord(w, "beeps") ? W::Beeps : W::HostKey;
       a.numbers = {*n};
       return add(a);
@@ -429,7 +434,7 @@ class Parser {
       a.what = W::History;
       for (std::size_t i = 2; i < t.size(); ++i) {
         auto n = parseInteger(t[i].text);
-        if (!n) return fail("\"" + t[i].text + "\" is not a whole number");
+        if (!n) return fail(quotedWord(t[i].text) + " is not a whole number");
         a.numbers.push_back(*n);
       }
       if (a.numbers.empty() || a.numbers.size() > 6)
@@ -446,7 +451,7 @@ class Parser {
     if (sameWord(w, "key") || sameWord(w, "hint") || sameWord(w, "mark")) {
       if (!need(t, 3, "a function key (F1..F10, S1..S0)")) return;
       auto k = functionKeyByName(t[2].text);
-      if (!k) return fail("\"" + t[2].text + "\" is not a function key (F1..F10, S1..S0)");
+      if (!k) return fail(quotedWord(t[2].text) + " is not a function key (F1..F10, S1..S0)");
       a.key = *k;
       if (sameWord(w, "mark")) {
         if (!need(t, 4, "on or off") || !noMore(t, 4)) return;
@@ -461,7 +466,7 @@ class Parser {
     if (sameWord(w, "request")) {
       if (!need(t, 3, "a request kind") || !noMore(t, 3)) return;
       auto k = requestKindByName(t[2].text);
-      if (!k) return fail("\"" + t[2].text + "\" is not a request kind");
+      if (!k) return fail(quotedWord(t[2].text) + " is not a request kind");
       a.what = W::Request;
       a.request = *k;
       return add(a);
@@ -473,7 +478,7 @@ class Parser {
       if (!s) return;
       if (i + 1 != t.size()) return fail("count ends with the number of entities");
       auto n = parseInteger(t[i].text);
-      if (!n || *n < 0) return fail("\"" + t[i].text + "\" is not a count");
+      if (!n || *n < 0) return fail(quotedWord(t[i].text) + " is not a count");
       a.what = W::Count;
       a.selector = *s;
       a.numbers = {*n};
@@ -520,7 +525,7 @@ class Parser {
       a.what = sameWord(w, "ended") ? W::Ended : W::Running;
       return add(a);
     }
-    fail("unknown check \"" + w + "\"");
+    fail("unknown check " + quotedWord(w));
   }
 
   int no_ = 0;
@@ -546,6 +551,9 @@ bool leapYear(int y) {
 }  // namespace
 
 ParsedScript parseScript(std::string_view text) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   return Parser().run(text);
 }
 

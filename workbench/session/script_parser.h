@@ -21,6 +21,7 @@ struct ParsedScript {
   std::vector<ScriptError> errors;  // empty when the script can be played
 };
 
+// Parses a whole script; a UTF-8 byte-order mark at its start is skipped.
 ParsedScript parseScript(std::string_view text);
 
 // Host key code of a key name: F1..F10, S1..S0 (shifted function keys, S0 = shifted F10), Esc,

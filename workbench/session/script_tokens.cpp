@@ -146,4 +146,12 @@ bool sameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string quotedWord(std::string_view word) {
+  if (word.size() <= kQuotedWordLimit) return "\"" + std::string(word) + "\"";
+  std::size_t cut = kQuotedWordLimit;
+  // Back off UTF-8 continuation bytes so that no character is split.
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(word.substr(0, cut)) + "\xE2\x80\xA6\"";
+}
+
 }  // namespace arvena::wb::session

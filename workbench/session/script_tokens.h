@@ -49,4 +49,10 @@ std::optional<std::int32_t> parseInteger(std::string_view s);
 // ASCII case-insensitive comparison.
 bool sameWord(std::string_view a, std::string_view b);
 
+// A word of the script in double quotes for a message. Words longer than kQuotedWordLimit
+// characters are cut there (at a character boundary) and end in "…", so that a huge word does not
+// flood the message.
+constexpr std::size_t kQuotedWordLimit = 60;
+std::string quotedWord(std::string_view word);
+
 }  // namespace arvena::wb::session

@@ -1,13 +1,17 @@
 #include "workbench/session/session_folder.h"
 
+#include "fileio/atomic_write.h"
+#include "fileio/read_file.h"
+
 namespace arvena::wb::session {
 
 namespace fs = std::filesystem;
 
 HostSetup sessionFolders(const fs::path& root, const std::string& drawingName) {
   auto dir = [&](const char* name) {
+    // One level only: a root removed meanwhile (an interrupted run) is not made again.
     const fs::path p = root / name;
-    fs::create_directories(p);
+    fs::create_directory(p);
     return p.string() + "/";
   };
   HostSetup s;
@@ -24,12 +28,11 @@ HostSetup sessionFolders(const fs::path& root, const std::string& drawingName) {
 
 bool installSupportFiles(const fs::path& sourceDir, const fs::path& macroDir, std::string* error) {
   for (const char* name : kSupportFiles) {
-    std::error_code ec;
-    fs::copy_file(sourceDir / name, macroDir / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    std::string bytes, why;
+    if (!fileio::readRegularFile(sourceDir / name, bytes, &why) ||
+        !fileio::writeFileAtomically(macroDir / name, bytes, &why)) {
       if (error)
-        *error = "cannot copy " + (sourceDir / name).string() +
-                 " into the macro folder: " + ec.message();
+        *error = "cannot copy " + (sourceDir / name).string() + " into the macro folder: " + why;
       return false;
     }
   }
@@ -47,12 +50,12 @@ std::optional<fs::path> installPlugin(const fs::path& library, const fs::path& m
   const fs::path target = macroDir / source.filename();
   fs::remove(target, ec);
   fs::create_symlink(source, target, ec);
-  if (ec) {
-    ec.clear();
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-  }
-  if (ec) {
-    if (error) *error = "cannot put the plug-in into the macro folder: " + ec.message();
+  if (!ec) return target;
+  // Where links cannot be made, a copy.
+  std::string bytes, why;
+  if (!fileio::readRegularFile(source, bytes, &why) ||
+      !fileio::writeFileAtomically(target, bytes, &why)) {
+    if (error) *error = "cannot put the plug-in into the macro folder: " + why;
     return std::nullopt;
   }
   return target;

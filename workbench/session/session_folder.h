@@ -11,8 +11,8 @@
 
 namespace arvena::wb::session {
 
-// The host's folders under root (created): macros, symbols, support, temp, drawings, program,
-// excel.
+// The host's folders under root (created; root itself must exist): macros, symbols, support,
+// temp, drawings, program, excel.
 HostSetup sessionFolders(const std::filesystem::path& root, const std::string& drawingName);
 
 // The support files a new installation drops into the macro folder.

@@ -1,0 +1,128 @@
+#include "fileio/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace arvena::fileio {
+
+namespace {
+
+// Tries this many random names before giving up on a folder full of clashing names.
+constexpr int kNameAttempts = 100;
+
+bool failWith(std::string* error, const std::string& what, int err) {
+  if (error) *error = what + ": " + std::strerror(err);
+  return false;
+}
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Twelve letters or digits from the kernel's random source.
+std::string randomSuffix() {
+  static constexpr char kAlphabet[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::array<unsigned char, 12> raw{};
+  std::size_t got = 0;
+  while (got < raw.size()) {
+    const ssize_t n = ::getrandom(raw.data() + got, raw.size() - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  std::string s;
+  for (const unsigned char c : raw) s += kAlphabet[c % (sizeof kAlphabet - 1)];
+  return s;
+}
+
+// The permission bits the new file gets: those of the regular file it replaces, else the usual
+// ones for a new file.
+mode_t modeFor(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Flushes the folder so that the rename in it is on disk. Folders that cannot be opened for
+// reading (write and search permission only) or file systems that do not flush folders are left
+// as they are: the rename has happened either way.
+bool flushFolder(const std::string& folder, std::string* error) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return true;
+  const bool ok = ::fsync(dfd) == 0 || errno == EINVAL || errno == EROFS;
+  const int err = errno;
+  ::close(dfd);
+  if (!ok) return failWith(error, "cannot flush the folder " + folder + " to disk", err);
+  return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  const std::string folder = folderOf(path);
+  const std::string name = nameOf(path);
+  if (name.empty() || name == "." || name == "..")
+    return failWith(error, "cannot write " + path, EISDIR);
+
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    tmp = folder + "/." + name + "." + randomSuffix() + ".tmp";
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return failWith(error, "cannot create a temporary file beside " + path, errno);
+
+  const auto abandon = [&](const std::string& what) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return failWith(error, what, err);
+  };
+  if (::fchmod(fd, modeFor(path)) != 0) return abandon("cannot set the permissions of " + tmp);
+  if (!writeAll(fd, bytes)) return abandon("cannot write " + path);
+  if (::fsync(fd) != 0) return abandon("cannot flush " + path + " to disk");
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) return abandon("cannot write " + path);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot put " + path + " in place");
+  return flushFolder(folder, error);
+}
+
+}  // namespace arvena::fileio
