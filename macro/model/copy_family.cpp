@@ -1,11 +1,8 @@
 #include "macro/model/copy_family.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "contract/short_string.hpp"
@@ -14,19 +11,16 @@
 #include "macro/model/space_family.h"
 #include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
+#include "macro/platform/file_io.h"
 
 namespace arvena::model {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool writeAddress(std::FILE* f, lgl_addr a) {
+// One address as the file holds it: page and offset, 32 bits each in the machine's order.
+void appendAddress(std::string& bytes, lgl_addr a) {
   const std::int32_t rec[2] = {a.page, a.ofs};
-  return std::fwrite(rec, sizeof rec, 1, f) == 1;
+  bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
 }
 
 // Gives a copied member the new tag: a space record's tag field and the attribute named by the
@@ -76,19 +70,15 @@ bool CopySpaceFamily(entity& space, FamilyCopy mode, bool highlight, bool show, 
   host().unhilite_all(true, true, true);
 
   if (mode != FamilyCopy::None) {
-    const std::string path = TemporaryAddressFile();
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-      ShowErrorBox(path + ": " + std::strerror(errno));
-      return false;
-    }
     // Every address is written before anything is copied, so that a file that cannot be
-    // written leaves the drawing as it was.
-    bool written = true;
-    for (std::size_t i = start; i < members.size() && written; ++i)
-      written = writeAddress(file.get(), members[i].addr);
-    if (!written || std::fflush(file.get()) != 0) {
-      ShowErrorBox(path + ": " + std::strerror(errno));
+    // written leaves the drawing as it was. The file's name is predictable, so it goes through
+    // the atomic writer, which never follows a link planted under that name.
+    const std::string path = TemporaryAddressFile();
+    std::string bytes;
+    for (std::size_t i = start; i < members.size(); ++i) appendAddress(bytes, members[i].addr);
+    std::string why;
+    if (!platform::writeFileAtomically(path, bytes, &why)) {
+      ShowErrorBox(why);
       return false;
     }
     const std::string newTag = NewSpaceTag();

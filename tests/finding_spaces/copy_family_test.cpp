@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -130,6 +131,23 @@ TEST_F(CopyFamily, UnwritableAddressFileAbandonsTheCopy) {
   EXPECT_GT(boxes.texts[0].size(), model::TemporaryAddressFile().size() + 2)
       << "the system's reason follows the file name";
   EXPECT_TRUE(SameAddr(arg.addr, s.addr));
+}
+
+// The address file has a predictable name in the temporary folder: a link planted under that
+// name is replaced, never written through into the file it points at.
+TEST_F(CopyFamily, AddressFileNeverFollowsALinkPlantedUnderItsName) {
+  build();
+  const std::string victim = dir("victim") + "precious.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::remove(model::TemporaryAddressFile());
+  std::filesystem::create_symlink(victim, model::TemporaryAddressFile());
+  entity arg = s;
+  entity companion{};
+  ASSERT_TRUE(CopySpaceFamily(arg, FamilyCopy::CurrentLayer, false, false, companion, false));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(model::TemporaryAddressFile()));
+  EXPECT_EQ(addressFile().size(), 8u);
 }
 
 // The host's copy fails at the given member; the members before it are copied.
