@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "fileio/atomic_write.h"
+#include "fileio/read_file.h"
 
 namespace arvena::platform {
 
@@ -27,27 +28,14 @@ bool fail(std::string* error, const std::string& what) {
 }  // namespace
 
 ReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    fail(error, lastSystemError());
-    return ReadStatus::OpenFailed;
-  }
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(error, lastSystemError());
-      ::close(fd);
-      return ReadStatus::ReadFailed;
-    }
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  bytes = std::move(out);
-  return ReadStatus::Ok;
+  std::string why;
+  if (fileio::readRegularFile(path, bytes, &why)) return ReadStatus::Ok;
+  fail(error, why);
+  // Something that is there and may be read but is no ordinary file (a folder, a device, a pipe)
+  // or fails while read is told apart from a file that is missing or not permitted.
+  struct stat st {};
+  const bool present = ::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), R_OK) == 0;
+  return present ? ReadStatus::ReadFailed : ReadStatus::OpenFailed;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {

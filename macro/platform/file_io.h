@@ -10,10 +10,10 @@ namespace arvena::platform {
 enum class ReadStatus {
   Ok,
   OpenFailed,  // missing, not permitted, ...
-  ReadFailed,  // opened but could not be read (a folder, an I/O error)
+  ReadFailed,  // there but not an ordinary file (a folder, a device, a pipe), or an I/O error
 };
 
-// The whole file into bytes; on failure error receives the system's text.
+// The whole regular file into bytes (fileio/read_file.h); on failure error receives the reason.
 ReadStatus readWholeFile(const std::string& path, std::string& bytes, std::string* error);
 
 // Replaces a file's contents so that a reader sees either the old or the new file, never a part
