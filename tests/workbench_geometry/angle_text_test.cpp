@@ -171,6 +171,10 @@ TEST(AngleText, GarbageIsRefused) {
                            "NE", "3e5"}) {
     EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << "\"" << text << "\"";
   }
+  // A number too large for a double would read as an infinite angle.
+  const std::string huge = "1" + std::string(400, '4') + ".5";
+  for (const std::string& text : {huge, "-" + huge, "N" + huge + "E"})
+    EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << text.substr(0, 10);
 }
 
 }  // namespace
