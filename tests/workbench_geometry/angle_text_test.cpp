@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -171,6 +173,14 @@ TEST(AngleText, GarbageIsRefused) {
                            "NE", "3e5"}) {
     EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << "\"" << text << "\"";
   }
+  // A number too large for a double would read as an infinite angle (the fuzzer's input).
+  std::ifstream in(ARVENA_SOURCE_DIR "/fuzz/corpus/fuzz_length_angle_text/huge-decimal-angle",
+                   std::ios::binary);
+  const std::string found(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(found.size(), 2u);
+  const std::string huge = found.substr(2);
+  for (const std::string& text : {huge, "-" + huge})
+    EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << text.substr(0, 10);
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ std::optional<double> parseAngle(std::string_view text, int32_t flags, const sav
   if (s.empty()) return std::nullopt;
   if (s.size() >= 2 && (upper(s.front()) == 'N' || upper(s.front()) == 'S') &&
       (upper(s.back()) == 'E' || upper(s.back()) == 'W')) {
-    return readBearing(s);
+    const auto b = readBearing(s);
+    if (b && !std::isfinite(*b)) return std::nullopt;
+    return b;
   }
   std::size_t pos = 0;
   double sign = 1;
@@ -117,7 +119,8 @@ std::optional<double> parseAngle(std::string_view text, int32_t flags, const sav
       (flags & kBareNumberIsDegrees) == 0 && (sv.angstyl == 4 || sv.angstyl == 5);
   const double bareUnit = sv.angstyl == 4 ? 1.0 : kPi / 200;
   const auto a = readUnsignedAngle(std::string_view(s).substr(pos), !styleUnit, bareUnit);
-  if (!a) return std::nullopt;
+  // A number too large for a double reads as infinity: it names no angle.
+  if (!a || !std::isfinite(*a)) return std::nullopt;
   return sign * *a;
 }
 
