@@ -85,7 +85,8 @@ struct Installer {
     for (const std::string& line : merged) text += line + br;
     // The merged file replaces the installed one in one step before the new file is deleted, so
     // that a failure at any point leaves the user's lines in place.
-    if (!platform::writeFileAtomically(to, text, &why)) return fail(error, why, to);
+    // The writer's text already names the file.
+    if (!platform::writeFileAtomically(to, text, error)) return false;
     return remove(from);
   }
 };
