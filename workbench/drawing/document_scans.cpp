@@ -218,7 +218,14 @@ lgl_addr Document::nearest(const ScanMode& m, double x, double y, double radius,
   Id best = 0;
   double bestDist = std::numeric_limits<double>::infinity();
   double bestSize = 0;
-  for (Id id : storage_->spatial().intersecting(around)) {
+  const double box[4] = {around.minx, around.miny, around.maxx, around.maxy};
+  const SpatialIndex& index = storage_->spatial();
+  if (nearCache_.version != index.version() || !std::equal(box, box + 4, nearCache_.box)) {
+    nearCache_.ids = index.intersecting(around);
+    std::copy(box, box + 4, nearCache_.box);
+    nearCache_.version = index.version();
+  }
+  for (Id id : nearCache_.ids) {
     if (skipUnused && unused_.count(id)) continue;
     if (!passes(id, m)) continue;
     const EntityRecord& r = *storage_->entity(id);
