@@ -256,6 +256,25 @@ class Arrangement {
     };
     if (verts_.empty()) origin_ = q;
     const std::int64_t cx = cell(q.x, origin_.x), cy = cell(q.y, origin_.y);
+    if (grid_.empty() && verts_.size() < kFewVertices) {
+      // Few vertices: a look at each is cheaper than the grid, and picks the same vertex (the
+      // first in the order the grid's neighbouring cells are visited, then the earliest made).
+      int found = -1, foundRank = 9;
+      for (std::size_t v = 0; v < verts_.size(); ++v) {
+        const std::int64_t dx = cells_[v][0] - cx, dy = cells_[v][1] - cy;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
+        if (!(std::abs(verts_[v].x - q.x) <= eps_ && std::abs(verts_[v].y - q.y) <= eps_)) continue;
+        const int rank = static_cast<int>((dx + 1) * 3 + (dy + 1));
+        if (rank < foundRank) found = static_cast<int>(v), foundRank = rank;
+      }
+      if (found >= 0) return found;
+      verts_.push_back(q);
+      cells_.push_back({cx, cy});
+      return static_cast<int>(verts_.size()) - 1;
+    }
+    if (grid_.empty())
+      for (std::size_t v = 0; v < verts_.size(); ++v)
+        grid_[key(cells_[v][0], cells_[v][1])].push_back(static_cast<int>(v));
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
         auto it = grid_.find(key(cx + dx, cy + dy));
@@ -265,6 +284,7 @@ class Arrangement {
       }
     }
     verts_.push_back(q);
+    cells_.push_back({cx, cy});
     const int v = static_cast<int>(verts_.size()) - 1;
     grid_[key(cx, cy)].push_back(v);
     return v;
@@ -311,7 +331,12 @@ class Arrangement {
     }
     // Each piece once: between the same two vertices a straight piece and arcs of different
     // bulge are different pieces.
-    std::set<std::tuple<int, int, long long>> seen;
+    struct Piece {
+      std::tuple<int, int, long long> key;
+      std::array<int, 2> ends;
+      double bulge;
+    };
+    std::vector<Piece> pieces;
     for (std::size_t i = 0; i < segs.size(); ++i) {
       std::vector<Split>& sp = splits[i];
       std::sort(sp.begin(), sp.end(), [](const Split& a, const Split& b) { return a.t < b.t; });
@@ -324,14 +349,24 @@ class Arrangement {
           const double b = sweep != 0 ? std::tan((at.t - prevT) * sweep / 4) : 0;
           const double forward = prev < v ? b : -b;
           const auto q = static_cast<long long>(std::llround(std::clamp(forward, -1e6, 1e6) * 1e9));
-          if (seen.insert({std::min(v, prev), std::max(v, prev), q}).second) {
-            edges_.push_back({prev, v});
-            bulges_.push_back(b);
-          }
+          pieces.push_back({{std::min(v, prev), std::max(v, prev), q}, {prev, v}, b});
         }
         if (v != prev) prevT = at.t;
         prev = v;
       }
+    }
+    // The first piece of each kind is kept, in the order the pieces were made.
+    std::vector<std::size_t> byKey(pieces.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
+    std::vector<char> keep(pieces.size(), 0);
+    for (std::size_t k = 0; k < byKey.size(); ++k)
+      keep[byKey[k]] = k == 0 || pieces[byKey[k - 1]].key < pieces[byKey[k]].key;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      if (!keep[k]) continue;
+      edges_.push_back(pieces[k].ends);
+      bulges_.push_back(pieces[k].bulge);
     }
     alive_.assign(edges_.size(), true);
   }
@@ -411,10 +446,11 @@ class Arrangement {
       out_[edges_[e][0]].push_back(static_cast<int>(2 * e));
       out_[edges_[e][1]].push_back(static_cast<int>(2 * e + 1));
     }
+    std::vector<std::pair<std::pair<double, double>, int>> byAngle;
     for (std::vector<int>& list : out_) {
       // By the direction each side leaves in; sides leaving alike are told apart by how they
       // bend (the one bending left comes later, counter-clockwise).
-      std::vector<std::pair<std::pair<double, double>, int>> byAngle;
+      byAngle.clear();
       for (int h : list) {
         const PlanXY o = verts_[origin(h)], d = verts_[dest(h)];
         if (!isArc(bulge(h))) {
@@ -476,18 +512,24 @@ class Arrangement {
       std::vector<int> degree(verts_.size(), 0);
       for (std::size_t e = 0; e < edges_.size(); ++e)
         if (alive_[e]) ++degree[edges_[e][0]], ++degree[edges_[e][1]];
-      std::vector<std::vector<int>> at(verts_.size());
+      // The living edges at each vertex, in the order of the edges: those of vertex v stand in
+      // at from first[v] to first[v + 1].
+      std::vector<int> first(verts_.size() + 1, 0);
+      for (std::size_t v = 0; v < verts_.size(); ++v) first[v + 1] = first[v] + degree[v];
+      std::vector<int> at(static_cast<std::size_t>(first.back()));
+      std::vector<int> fill(first.begin(), first.end() - 1);
       for (std::size_t e = 0; e < edges_.size(); ++e)
         if (alive_[e])
-          at[edges_[e][0]].push_back(static_cast<int>(e)),
-              at[edges_[e][1]].push_back(static_cast<int>(e));
+          at[fill[edges_[e][0]]++] = static_cast<int>(e),
+          at[fill[edges_[e][1]]++] = static_cast<int>(e);
       std::vector<int> ends;
       for (std::size_t v = 0; v < verts_.size(); ++v)
         if (degree[v] == 1) ends.push_back(static_cast<int>(v));
       while (!ends.empty()) {
         const int v = ends.back();
         ends.pop_back();
-        for (int e : at[v]) {
+        for (int k = first[v]; k < first[v + 1]; ++k) {
+          const int e = at[k];
           if (!alive_[e]) continue;
           alive_[e] = false;
           const int other = edges_[e][0] == v ? edges_[e][1] : edges_[e][0];
@@ -609,7 +651,11 @@ class Arrangement {
   double eps_;
   PlanXY origin_{};
   std::vector<PlanXY> verts_;
+  // Vertices are looked for in a grid of cells the size of the tolerance, made once there are
+  // more than a few; each vertex's cell is kept.
+  static constexpr std::size_t kFewVertices = 48;
   std::unordered_map<std::uint64_t, std::vector<int>> grid_;
+  std::vector<std::array<std::int64_t, 2>> cells_;
   std::vector<std::array<int, 2>> edges_;
   std::vector<double> bulges_;  // of each edge, from its first vertex to its second
   std::vector<bool> alive_;
@@ -695,10 +741,17 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
   std::vector<PlanSegment> out;
   if (!(maxOpening > 0) || lines.empty()) return out;
   const double eps = toleranceFor(lines, lines.front().a);
+  // Whether each line takes part: straight and longer than the tolerance.
+  std::vector<double> length(lines.size());
+  std::vector<char> straight(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    length[i] = norm(sub(lines[i].b, lines[i].a));
+    straight[i] = length[i] > eps && !isArc(lines[i].bulge);
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const PlanSegment& line = lines[i];
-    const double len = norm(sub(line.b, line.a));
-    if (!(len > eps) || isArc(line.bulge)) continue;
+    const double len = length[i];
+    if (!straight[i]) continue;
     for (bool atB : {false, true}) {
       const PlanXY end = atB ? line.b : line.a;
       const PlanXY u = scale(sub(end, atB ? line.a : line.b), 1 / len);
@@ -707,7 +760,7 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
       bool filled = false;
       for (std::size_t j = 0; j < lines.size() && !filled; ++j) {
         const PlanSegment& other = lines[j];
-        if (j == i || !(norm(sub(other.b, other.a)) > eps) || isArc(other.bulge)) continue;
+        if (j == i || !straight[j]) continue;
         if (std::abs(cross(u, sub(other.a, end))) > eps ||
             std::abs(cross(u, sub(other.b, end))) > eps)
           continue;

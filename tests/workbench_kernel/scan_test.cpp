@@ -173,6 +173,36 @@ TEST_F(ScanTest, NearestPrefersTheCloserAndSkipsMarkedOnRequest) {
   EXPECT_FALSE(ent_near(&e, 5, 3, &m, false));
 }
 
+// The same search asked again at the same place and radius sees every change to the drawing in
+// between: a line added nearer, that line moved away, deleted, and a far line stretched nearer.
+TEST_F(ScanTest, NearestAskedAgainSeesTheDrawingChange) {
+  PGSavevar()->pickradius = 10;
+  mode_type m;
+  mode_init(&m);
+  mode_lyr(&m, 0);
+  entity e{};
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs);
+  entity nearer = addLine(0, 2, 10, 2);
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, nearer.addr.ofs);
+  nearer.u.lin.pt1 = Point{0, 8, 0};
+  nearer.u.lin.pt2 = Point{10, 8, 0};
+  ASSERT_TRUE(ent_update(&nearer));
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs) << "the moved line is farther now";
+  entity far = addLine(40, 3, 50, 3);
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs);
+  far.u.lin.pt1 = Point{5, 3, 0};
+  ASSERT_TRUE(ent_update(&far));
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, far.addr.ofs) << "the stretched line passes through the point";
+  ASSERT_TRUE(ent_del(&far));
+  ASSERT_TRUE(ent_near(&e, 5, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs) << "a deleted line is not found";
+}
+
 TEST_F(ScanTest, PointsInsideClosedOutlinesPickThemInnermostFirst) {
   PGSavevar()->pickradius = 1;
   const entity outer = addRectangle(0, 1000, 1000, 2000);

@@ -64,6 +64,7 @@ void Document::swap(Document& o) {
   std::swap(depth_, o.depth_);
   std::swap(undoLimit_, o.undoLimit_);
   std::swap(boxCache_, o.boxCache_);
+  std::swap(nearCache_, o.nearCache_);
   ++revision_;
   ++o.revision_;
   display_.clearTemporary();

@@ -241,6 +241,13 @@ class Document {
     uint64_t revision = ~0ull;
     std::vector<Id> ids;
   } boxCache_;
+  // The entities last found near a place: a search repeated at the same place with the same
+  // radius (marking each entity found and asking again) asks the index once.
+  struct NearCache {
+    double box[4] = {0, 0, 0, 0};
+    uint64_t version = 0;
+    std::vector<Id> ids;
+  } nearCache_;
   uint64_t revision_ = 0;
 };
 

@@ -18,6 +18,20 @@ namespace arvena::wb {
 
 namespace {
 
+// The distance from (x, y) to the nearest point of the extent in plan.
+double boxDistance(const Extent& box, double x, double y) {
+  const double dx = std::max({box.lo.x - x, 0.0, x - box.hi.x});
+  const double dy = std::max({box.lo.y - y, 0.0, y - box.hi.y});
+  return std::hypot(dx, dy);
+}
+
+// Far more than the rounding of a distance measured among these coordinates.
+double roundingMargin(const Extent& box, double x, double y) {
+  const double size = std::max({std::abs(x), std::abs(y), std::abs(box.lo.x), std::abs(box.lo.y),
+                                std::abs(box.hi.x), std::abs(box.hi.y), 1.0});
+  return 1e-9 * size;
+}
+
 // One index the scan may walk: the next identifier after `after`, or 0.
 struct Driver {
   const std::set<Id>* set = nullptr;
@@ -204,10 +218,22 @@ lgl_addr Document::nearest(const ScanMode& m, double x, double y, double radius,
   Id best = 0;
   double bestDist = std::numeric_limits<double>::infinity();
   double bestSize = 0;
-  for (Id id : storage_->spatial().intersecting(around)) {
+  const double box[4] = {around.minx, around.miny, around.maxx, around.maxy};
+  const SpatialIndex& index = storage_->spatial();
+  if (nearCache_.version != index.version() || !std::equal(box, box + 4, nearCache_.box)) {
+    nearCache_.ids = index.intersecting(around);
+    std::copy(box, box + 4, nearCache_.box);
+    nearCache_.version = index.version();
+  }
+  for (Id id : nearCache_.ids) {
     if (skipUnused && unused_.count(id)) continue;
     if (!passes(id, m)) continue;
     const EntityRecord& r = *storage_->entity(id);
+    // A line lies no nearer than its extent: one clearly beyond the radius or beyond the best
+    // found so far is passed over without being read (the margin covers rounding).
+    if (r.type == entlin && !r.extent.empty &&
+        boxDistance(r.extent, x, y) > std::min(radius, bestDist) + roundingMargin(r.extent, x, y))
+      continue;
     entity e;
     entityFromRecord(r, id, *storage_, e);
     const double d = entityDistance(e, *storage_, x, y);

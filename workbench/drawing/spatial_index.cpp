@@ -1,5 +1,6 @@
 #include "workbench/drawing/spatial_index.h"
 
+#include <atomic>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
@@ -30,21 +31,33 @@ BgBox toBox(const PlanBox& b) {
 
 }  // namespace
 
-SpatialIndex::SpatialIndex() : tree_(std::make_unique<Tree>()) {}
+namespace {
+
+std::uint64_t nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+SpatialIndex::SpatialIndex() : tree_(std::make_unique<Tree>()), version_(nextVersion()) {}
 SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::insert(Id id, const Extent& e) {
   if (e.empty) return;
   tree_->rtree.insert(Value(toBox(e), id));
+  version_ = nextVersion();
 }
 
 void SpatialIndex::remove(Id id, const Extent& e) {
   if (e.empty) return;
   tree_->rtree.remove(Value(toBox(e), id));
+  version_ = nextVersion();
 }
 
 void SpatialIndex::clear() {
   tree_->rtree.clear();
+  version_ = nextVersion();
 }
 
 std::size_t SpatialIndex::size() const {

@@ -2,6 +2,7 @@
 // picks and box scans look only at the entities near the place asked about.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,14 @@ class SpatialIndex {
   // Entities whose extent lies wholly inside the box (borders included).
   std::vector<Id> within(const PlanBox& b) const;
 
+  // Tells the index's contents apart: it changes with every change of any index, so that a
+  // result kept for one version is the index's answer for as long as the version stays.
+  std::uint64_t version() const { return version_; }
+
  private:
   struct Tree;
   std::unique_ptr<Tree> tree_;
+  std::uint64_t version_;
 };
 
 }  // namespace arvena::wb
