@@ -21,6 +21,8 @@ constexpr double kMeetTolerance = 1e-4;     // two line ends meet
 constexpr double kAngleTolerance = 1e-5;    // two directions are the same
 constexpr double kOnLineTolerance = 0.001;  // a point lies on a line
 constexpr int kMessageNoOutline = 119;
+// Up to this many probes over an opening are made one by one without reading the layer first.
+constexpr double kPlainProbes = 64;
 
 bool meet(const Point& a, const Point& b) {
   return std::abs(a.x - b.x) < kMeetTolerance && std::abs(a.y - b.y) < kMeetTolerance;
@@ -233,9 +235,17 @@ class Search {
     if (step > 0) {
       // Probe k lies k * step ahead; the last one is the first not below the largest opening.
       const double lastProbe = maxOpening_ > step ? std::ceil(maxOpening_ / step) : 1;
-      const ProbeRanges ranges =
-          probeRanges(c.c2, a, std::max(pixel, 0.0) * radius + wallThick_, startOnLine);
-      for (double k = ranges.next(1, step, visited_); k <= lastProbe;) {
+      // A usual largest opening needs a handful of probes, each a look-up in the host's index;
+      // only for more is the layer read once to skip the probes that cannot find anything, so
+      // that a click costs the same on a large plan as on a small one.
+      const bool everyProbe = lastProbe <= kPlainProbes;
+      ProbeRanges ranges;
+      if (!everyProbe)
+        ranges = probeRanges(c.c2, a, std::max(pixel, 0.0) * radius + wallThick_, startOnLine);
+      const auto nextProbe = [&](double from) {
+        return everyProbe ? from : ranges.next(from, step, visited_);
+      };
+      for (double k = nextProbe(1); k <= lastProbe;) {
         const double d = k * step;
         Point ahead{};
         host().cylind_cart(d, a, 0, &ahead);
@@ -256,7 +266,7 @@ class Search {
         }
         if (found) break;
         // Beyond 2^53 whole numbers are no longer apart by 1: there the probes end.
-        const double after = ranges.next(k + 1, step, visited_);
+        const double after = nextProbe(k + 1);
         if (!(after > k)) break;
         k = after;
       }

@@ -68,6 +68,18 @@ TEST(AngleText, EveryStyleReadsBackWhatItWrites) {
   }
 }
 
+// Angles near the largest doubles: writing one in degrees or grads must not overflow on the way.
+TEST(AngleText, HugeAnglesReadBackInEveryNumericStyle) {
+  for (const int s : {1, 3, 4, 5}) {
+    for (const double a : {1.6e306, -1.6e306, 2.5e306}) {
+      const std::string text = geo::formatAngle(a, style(s));
+      const auto back = geo::parseAngle(text, 0, style(s));
+      ASSERT_TRUE(back.has_value()) << "style " << s << ": " << text.substr(0, 20);
+      EXPECT_NEAR(*back, a, 1e-12 * std::abs(a)) << "style " << s;
+    }
+  }
+}
+
 TEST(AngleText, WrittenForms) {
   const double a = 45.504167 * kDeg;
   struct Case {
@@ -173,14 +185,19 @@ TEST(AngleText, GarbageIsRefused) {
                            "NE", "3e5"}) {
     EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << "\"" << text << "\"";
   }
-  // A number too large for a double would read as an infinite angle (the fuzzer's input).
+  // A number too large for a double would read as an infinite angle.
+  const std::string tooLarge = "1" + std::string(400, '4') + ".5";
+  for (const std::string& text : {tooLarge, "-" + tooLarge})
+    EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << text.substr(0, 10);
+  // The fuzzer's input, 7.8e307 degrees, is a finite angle: converted without overflowing.
   std::ifstream in(ARVENA_SOURCE_DIR "/fuzz/corpus/fuzz_length_angle_text/huge-decimal-angle",
                    std::ios::binary);
   const std::string found(std::istreambuf_iterator<char>(in), {});
   ASSERT_GT(found.size(), 2u);
   const std::string huge = found.substr(2);
-  for (const std::string& text : {huge, "-" + huge})
-    EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << text.substr(0, 10);
+  const auto read = geo::parseAngle(huge, 0, style(0));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_NEAR(*read, std::stod(huge) / 180 * kPi, 1e-12 * *read);
 }
 
 }  // namespace

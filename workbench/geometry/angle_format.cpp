@@ -53,7 +53,8 @@ std::string signedText(double value, const std::string& magnitude) {
 
 std::string formatAngle(double ang, const savevar& sv) {
   if (!std::isfinite(ang)) ang = 0;
-  const double deg = ang * 180 / kPi;
+  // Divided first: near the largest doubles, multiplying first would overflow to infinity.
+  const double deg = ang / kPi * 180;
   switch (sv.angstyl) {
     case 1:
       return signedText(deg, fixedText(std::abs(deg), 2, false) + kDegreeMark);
@@ -64,7 +65,7 @@ std::string formatAngle(double ang, const savevar& sv) {
     case 4:
       return fixedText(ang, 6, true) + "r";
     case 5:
-      return fixedText(ang * 200 / kPi, 4, true) + "g";
+      return fixedText(ang / kPi * 200, 4, true) + "g";
     default:
       return signedText(deg, degMinSec(std::abs(deg)));
   }

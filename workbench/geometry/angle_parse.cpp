@@ -12,6 +12,13 @@ namespace arvena::wb::geometry {
 
 namespace {
 
+// value of which halfTurn make half a turn, in radians. Multiplied first, as always, so that
+// ordinary angles keep their exact value; divided first only where multiplying would overflow.
+double toRadians(double value, double halfTurn) {
+  const double r = value * kPi / halfTurn;
+  return std::isfinite(r) ? r : value / halfTurn * kPi;
+}
+
 enum class Mark { none, degrees, minutes, seconds, radians, grads };
 
 // Reads the mark after a number; blanks before it are allowed.
@@ -58,7 +65,7 @@ std::optional<double> readUnsignedAngle(std::string_view s, bool bareIsDegrees, 
     if (m == Mark::radians || m == Mark::grads) {
       skipBlanks(s, pos);
       if (count != 1 || pos != s.size()) return std::nullopt;
-      return m == Mark::radians ? *v : *v * kPi / 200;
+      return m == Mark::radians ? *v : toRadians(*v, 200);
     }
     const int slot = m == Mark::degrees   ? 0
                      : m == Mark::minutes ? 1
@@ -77,7 +84,7 @@ std::optional<double> readUnsignedAngle(std::string_view s, bool bareIsDegrees, 
   // A fraction of a degree or minute followed by smaller parts has no meaning.
   if ((last >= 1 && !whole[0]) || (last >= 2 && !whole[1])) return std::nullopt;
   const double deg = parts[0] + parts[1] / 60 + parts[2] / 3600;
-  return deg * kPi / 180;
+  return toRadians(deg, 180);
 }
 
 char upper(char c) {
