@@ -46,8 +46,11 @@ bool writeAll(int fd, const std::string& data) {
 }  // namespace
 
 bool saveDocument(Document& doc, const std::string& path, std::string* error) {
+  return writeFileAtomically(path, files::encodeDrawing(doc), error);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
   namespace fs = std::filesystem;
-  const std::string bytes = files::encodeDrawing(doc);
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   // The temporary file is hidden beside the target, named for this process.

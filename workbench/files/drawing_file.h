@@ -19,6 +19,9 @@ bool saveDrawing(const std::string& path, std::string* error);
 // stays as it is.
 bool loadDrawing(const std::string& path, std::string* error);
 
+// Writes bytes to path the same way; every file the workbench writes goes through it.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+
 // The same for any document (symbol files are drawing files too).
 bool saveDocument(Document& doc, const std::string& path, std::string* error);
 bool loadDocument(const std::string& path, Document& into, std::string* error);

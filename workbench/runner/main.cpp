@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   addDumpCommand(app);
   addRenderCommand(app);
   addSaveCommand(app);
+  addImportCommand(app);
+  addExportCommand(app);
   addRunCommand(app);
   try {
     app.parse(argc, argv);
