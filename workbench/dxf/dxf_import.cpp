@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -119,14 +120,18 @@ class Collector : public DL_CreationAdapter {
     s.x1 = d.x1, s.y1 = d.y1, s.x2 = d.x2, s.y2 = d.y2;
     push(std::move(s));
   }
+  // Arcs, circles, polylines and texts are given in their own coordinate system; an extrusion
+  // pointing down (what mirroring leaves behind) looks at the plane from below, which flips x
+  // and turns angles and bulges round.
   void addArc(const DL_ArcData& d) override {
     Shape s = start(Shape::Kind::arc);
     s.x1 = d.cx, s.y1 = d.cy, s.radius = d.radius, s.startDeg = d.angle1, s.endDeg = d.angle2;
+    if (seenFromBelow()) s.x1 = -d.cx, s.startDeg = 180 - d.angle2, s.endDeg = 180 - d.angle1;
     push(std::move(s));
   }
   void addCircle(const DL_CircleData& d) override {
     Shape s = start(Shape::Kind::circle);
-    s.x1 = d.cx, s.y1 = d.cy, s.radius = d.radius;
+    s.x1 = seenFromBelow() ? -d.cx : d.cx, s.y1 = d.cy, s.radius = d.radius;
     push(std::move(s));
   }
   void addPolyline(const DL_PolylineData& d) override {
@@ -134,10 +139,12 @@ class Collector : public DL_CreationAdapter {
     s.closed = (d.flags & 1) != 0;
     push(std::move(s));
     openPolyline_ = true;
+    polylineFromBelow_ = seenFromBelow();
   }
   void addVertex(const DL_VertexData& d) override {
     if (!openPolyline_ || target_->empty()) return;
-    target_->back().vertices.push_back(Vertex{d.x, d.y, d.bulge});
+    const double f = polylineFromBelow_ ? -1.0 : 1.0;
+    target_->back().vertices.push_back(Vertex{f * d.x, d.y, f * d.bulge});
   }
   void endSequence() override { openPolyline_ = false; }
   void endEntity() override {}
@@ -150,6 +157,7 @@ class Collector : public DL_CreationAdapter {
     s.height = d.height;
     s.angle = d.angle;
     s.text = d.text;
+    if (seenFromBelow()) s.x1 = -s.x1, s.angle = std::numbers::pi - s.angle;
     const bool middle = d.vJustification == 2 || d.hJustification == 4;
     const int column = d.hJustification == 1 || d.hJustification == 4 ? 1
                        : d.hJustification == 2                        ? 2
@@ -224,6 +232,11 @@ class Collector : public DL_CreationAdapter {
  private:
   std::vector<Shape>* target_ = &model;
   bool openPolyline_ = false;
+  bool polylineFromBelow_ = false;
+
+  bool seenFromBelow() {
+    return getExtrusion() != nullptr && getExtrusion()->getDirection()[2] < 0;
+  }
 
   Shape start(Shape::Kind kind) {
     openPolyline_ = false;
@@ -300,6 +313,60 @@ bool unitScale(int insUnits, int measurement, double& scale, std::string& name) 
     }
   }
   return false;
+}
+
+bool isRealCode(int code) {
+  return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
+         (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059);
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// dxflib reads a number it cannot parse as 0, and "nan" as a number. Every record (from one group
+// code 0 to the next) holding a real value that is not a finite number is taken out before
+// dxflib sees it, and counted by its kind.
+std::string withoutUnreadableNumbers(std::string_view bytes, ImportSummary& summary) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t recordStart = 0;
+  std::string recordKind;
+  bool recordBad = false;
+  auto endRecord = [&](std::size_t end) {
+    if (recordBad) {
+      ++summary.skipped[recordKind + " with bad coordinates"];
+    } else {
+      out.append(bytes.substr(recordStart, end - recordStart));
+    }
+    recordStart = end;
+    recordBad = false;
+  };
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t pairStart = pos;
+    const std::size_t codeEnd = std::min(bytes.find('\n', pos), bytes.size());
+    const std::size_t valueStart = std::min(codeEnd + 1, bytes.size());
+    const std::size_t valueEnd = std::min(bytes.find('\n', valueStart), bytes.size());
+    pos = std::min(valueEnd + 1, bytes.size());
+    const std::string_view codeText = trimmed(bytes.substr(pairStart, codeEnd - pairStart));
+    const std::string_view value = trimmed(bytes.substr(valueStart, valueEnd - valueStart));
+    int code = -1;
+    std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+    if (code == 0) {
+      endRecord(pairStart);
+      recordKind = std::string(value);
+    } else if (isRealCode(code)) {
+      double v = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v))
+        recordBad = true;
+    }
+  }
+  endRecord(bytes.size());
+  return out;
 }
 
 bool finite(double v) {
@@ -584,7 +651,7 @@ class Writer {
   }
 
   void badCoordinates(const std::string& kind) {
-    problem("entities with coordinates that are not numbers or are too large left out");
+    problem("entities with coordinates that are too large left out");
     skip(kind + " with bad coordinates");
   }
 };
@@ -626,11 +693,15 @@ bool importDxf(std::string_view bytes, ImportSummary& summary, std::string* erro
   if (bytes.find("SECTION") == std::string_view::npos)
     return fail("not a DXF file (no SECTION found)");
 
+  const std::size_t skippedBefore = summary.skippedTotal();
+  std::string text = withoutUnreadableNumbers(bytes, summary);
+  if (summary.skippedTotal() > skippedBefore)
+    summary.problems.push_back("entities with coordinates that are not numbers left out");
   Collector collector;
   bool parsed = true;
   try {
     DL_Dxf reader;
-    std::istringstream in{std::string(bytes)};
+    std::istringstream in{std::move(text)};
     parsed = reader.in(in, &collector);
   } catch (const std::exception& e) {
     summary.problems.push_back(std::string("reading stopped: ") + e.what());
