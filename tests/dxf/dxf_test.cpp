@@ -118,7 +118,8 @@ TEST_F(DxfTest, PlanWrittenByEzdxfImportsWithTheGeometryEzdxfExplodesItTo) {
   // Layers keep their colours and state; block contents on layer "0" take the insert's layer.
   std::map<std::string, json> layers;
   for (const json& l : actual["layers"]) layers[l["name"]] = l;
-  ASSERT_TRUE(layers.count("Walls") && layers.count("Furniture"));
+  ASSERT_TRUE(layers.count("0") && layers.count("Walls") && layers.count("Furniture"));
+  EXPECT_EQ(layers["0"]["color"], 6);
   EXPECT_EQ(layers["Walls"]["color"], 1);
   EXPECT_FALSE(layers["Walls"]["off"].get<bool>());
   EXPECT_EQ(layers["Furniture"]["color"], 3);

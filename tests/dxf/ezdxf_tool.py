@@ -15,6 +15,7 @@ import ezdxf
 def write_plan(path):
     doc = ezdxf.new("R2000")
     doc.header["$INSUNITS"] = 4  # millimetres
+    doc.layers.get("0").color = 6
     doc.layers.add("Walls", color=1)
     doc.layers.add("Furniture", color=3).off()
     msp = doc.modelspace()

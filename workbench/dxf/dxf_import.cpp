@@ -391,7 +391,7 @@ class Writer {
       if (error) *error = "cannot name the current layer \"0\"";
       return false;
     }
-    layers_["0"] = first;
+    layerFor("0");  // finds the renamed layer and gives it the colour and state of DXF's "0"
     for (const std::string& name : c_.layerOrder) layerFor(name);
     return true;
   }
