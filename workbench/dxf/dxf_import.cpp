@@ -11,7 +11,6 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <numbers>
 #include <set>
 #include <sstream>
