@@ -11,6 +11,7 @@ packages=(
   libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgeos-dev
+  libdxflib-dev python3-ezdxf
   fonts-dejavu-core
 )
 

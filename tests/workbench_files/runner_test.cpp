@@ -84,6 +84,12 @@ TEST_F(RunnerTest, BadCallsFailWithAMessage) {
     std::ofstream damaged(path("damaged.arv"), std::ios::binary);
     damaged << "this is not a drawing file at all";
   }
+  {
+    std::ofstream binary(path("binary.dxf"), std::ios::binary);
+    binary << "AutoCAD Binary DXF\r\n\x1a" << std::string(1, '\0') << "rest";
+    std::ofstream empty(path("empty.dxf"), std::ios::binary);
+    empty << "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  }
   const std::string missingDir = path("no/such/folder/");
   fs::create_directories(path("folder.arv"));
   ASSERT_EQ(::mkfifo(path("pipe.arv").c_str(), 0600), 0);
@@ -107,6 +113,11 @@ TEST_F(RunnerTest, BadCallsFailWithAMessage) {
       {"save without output", {"save", "--sample"}, "--out"},
       {"unwritable drawing", {"save", "--sample", "--out", missingDir + "a.arv"}, missingDir},
       {"unwritable dump", {"dump", "--sample", "--out", missingDir + "a.json"}, missingDir},
+      {"import without output", {"import", path("binary.dxf")}, "--out"},
+      {"import of a drawing file", {"import", path("damaged.arv"), "--out", path("a.arv")}, ".dxf"},
+      {"binary DXF", {"import", path("binary.dxf"), "--out", path("a.arv")}, "binary DXF"},
+      {"DXF without entities", {"render", path("empty.dxf"), "--out", path("a.png")}, "no entity"},
+      {"unwritable DXF", {"export", "--sample", "--out", missingDir + "a.dxf"}, missingDir},
   };
   for (const BadCall& c : cases) {
     const RunResult r = run(c.args);
@@ -114,6 +125,40 @@ TEST_F(RunnerTest, BadCallsFailWithAMessage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
   }
   EXPECT_FALSE(fs::exists(path("a.png")));
+  EXPECT_FALSE(fs::exists(path("a.arv")));
+}
+
+TEST_F(RunnerTest, SampleExportedToDxfImportsAndRendersWithTheSameEntities) {
+  const std::size_t wallLines = wb::files::wallLines(wb::files::samplePlan()).size();
+  const RunResult exported = run({"export", "--sample", "--out", path("sample.dxf")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("wrote " + std::to_string(wallLines + 1) + " entities; skipped 0"),
+            std::string::npos)
+      << exported.out;
+
+  const RunResult imported = run({"import", path("sample.dxf"), "--out", path("sample.arv")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("read " + std::to_string(wallLines + 1) + " entities"),
+            std::string::npos)
+      << imported.out;
+  for (const std::string& source : {path("sample.arv"), path("sample.dxf")}) {
+    const RunResult info = run({"info", source});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Walls (on): " + std::to_string(wallLines) + " entities"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("text: 1"), std::string::npos) << info.out;
+  }
+  // The walls come back where they were: the extents of both drawings agree.
+  const std::string extents = "Extents:";
+  const RunResult original = run({"info", "--sample"});
+  const RunResult again = run({"info", path("sample.dxf")});
+  EXPECT_EQ(original.out.substr(original.out.find(extents)).substr(0, 60),
+            again.out.substr(again.out.find(extents)).substr(0, 60));
+
+  ASSERT_EQ(run({"render", path("sample.dxf"), "--out", path("plan.png"), "--width", "320"}).status,
+            0);
+  EXPECT_EQ(QImage(QString::fromStdString(path("plan.png"))).width(), 320);
 }
 
 TEST_F(RunnerTest, SavedSampleReportsDumpsAndRendersLikeTheBuiltInOne) {

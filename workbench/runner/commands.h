@@ -11,7 +11,9 @@ void addInfoCommand(CLI::App& app);
 void addDumpCommand(CLI::App& app);
 void addRenderCommand(CLI::App& app);
 void addSaveCommand(CLI::App& app);
-void addRunCommand(CLI::App& app);  // session playback
+void addImportCommand(CLI::App& app);  // DXF to drawing file
+void addExportCommand(CLI::App& app);  // drawing to DXF
+void addRunCommand(CLI::App& app);     // session playback
 
 // Ends the running subcommand with a message on stderr and exit status 1.
 [[noreturn]] void failCommand(const std::string& message);

@@ -1,6 +1,9 @@
 #include "workbench/runner/drawing_source.h"
 
+#include <iostream>
+
 #include "workbench/api/host_state.h"
+#include "workbench/dxf/dxf_import.h"
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/sample_drawing.h"
 #include "workbench/runner/commands.h"
@@ -15,6 +18,10 @@ void addSourceOptions(CLI::App& command, DrawingSource& source) {
 }
 
 void openSource(const DrawingSource& source) {
+  openSource(source, std::cerr);
+}
+
+void openSource(const DrawingSource& source, std::ostream& report) {
   if (!source.sample && source.file.empty()) {
     failCommand("give a drawing file or --sample");
   }
@@ -25,6 +32,15 @@ void openSource(const DrawingSource& source) {
   if (source.sample) {
     if (!files::buildSampleDrawing(&error))
       failCommand("cannot build the sample drawing: " + error);
+    return;
+  }
+  if (dxf::isDxfPath(source.file)) {
+    dxf::ImportSummary summary;
+    const bool ok = dxf::importDxfFile(source.file, summary, &error);
+    for (const std::string& problem : summary.problems)
+      report << source.file << ": " << problem << "\n";
+    if (!ok) failCommand(source.file + ": " + error);
+    report << source.file << ": " << summary.text() << "\n";
     return;
   }
   if (!loadDrawing(source.file, &error)) failCommand(source.file + ": " + error);

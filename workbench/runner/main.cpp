@@ -1,5 +1,5 @@
 // arvena: the headless workbench. It opens a drawing file or the built-in sample and reports on
-// it, dumps it as JSON, renders it or saves it.
+// it, dumps it as JSON, renders it or saves it, and reads and writes DXF plans.
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   addDumpCommand(app);
   addRenderCommand(app);
   addSaveCommand(app);
+  addImportCommand(app);
+  addExportCommand(app);
   addRunCommand(app);
   try {
     app.parse(argc, argv);
