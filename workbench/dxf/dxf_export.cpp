@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
-#include "workbench/api/host_api.h"
 #include "fileio/atomic_write.h"
+#include "workbench/api/host_api.h"
 #include "workbench/files/drawing_file.h"
 
 namespace arvena::wb::dxf {
