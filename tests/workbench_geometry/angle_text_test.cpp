@@ -189,6 +189,8 @@ TEST(AngleText, GarbageIsRefused) {
   const std::string tooLarge = "1" + std::string(400, '4') + ".5";
   for (const std::string& text : {tooLarge, "-" + tooLarge})
     EXPECT_FALSE(geo::parseAngle(text, 0, style(0)).has_value()) << text.substr(0, 10);
+  // Radians too many to be written in degrees or grads name no angle either.
+  EXPECT_FALSE(geo::parseAngle("5.5e307r", 0, style(0)).has_value());
   // The fuzzer's input, 7.8e307 degrees, is a finite angle: converted without overflowing.
   std::ifstream in(ARVENA_SOURCE_DIR "/fuzz/corpus/fuzz_length_angle_text/huge-decimal-angle",
                    std::ios::binary);

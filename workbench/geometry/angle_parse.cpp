@@ -126,8 +126,9 @@ std::optional<double> parseAngle(std::string_view text, int32_t flags, const sav
       (flags & kBareNumberIsDegrees) == 0 && (sv.angstyl == 4 || sv.angstyl == 5);
   const double bareUnit = sv.angstyl == 4 ? 1.0 : kPi / 200;
   const auto a = readUnsignedAngle(std::string_view(s).substr(pos), !styleUnit, bareUnit);
-  // A number too large for a double reads as infinity: it names no angle.
-  if (!a || !std::isfinite(*a)) return std::nullopt;
+  // A number too large for a double reads as infinity: it names no angle. Nor does one too large
+  // to be written in every style: in grads, the unit of the largest numbers, it must stay finite.
+  if (!a || !std::isfinite(*a / kPi * 200)) return std::nullopt;
   return sign * *a;
 }
 
