@@ -38,27 +38,6 @@ std::vector<XY> Xy(const std::vector<PlanXY>& loop) {
   return out;
 }
 
-// A space outline read back from the drawing: its outer loop and its voids.
-struct ReadOutline {
-  std::vector<XY> outer;
-  std::vector<std::vector<XY>> voids;
-};
-
-ReadOutline ReadBack(const entity& pln) {
-  ReadOutline out;
-  std::vector<XY>* into = &out.outer;
-  for (const pvrec& v : geometry::ReadChain(pln)) {
-    if (geometry::IsVoidConnector(v)) {
-      out.voids.emplace_back();
-      into = &out.voids.back();
-      continue;
-    }
-    if (geometry::StartsVoidPart(v)) continue;  // the closing vertex repeats the void's first
-    into->push_back({v.pnt.x, v.pnt.y});
-  }
-  return out;
-}
-
 class BoundarySearch : public ContourTest {
  protected:
   // The faces GEOS finds in the plan's lines and closures.
@@ -144,7 +123,7 @@ TEST_F(BoundarySearch, ContourSearchOnDrawnPlansMatchesPolygonize) {
       entity outline{};
       ASSERT_TRUE(geometry::ContourSearch(click, outline, plan.maxOpening, plan.wallThick)) << what;
       ++added;
-      const ReadOutline got = ReadBack(outline);
+      const TracedRoom got = ReadRoom(outline);
       Geom shape = region(got.outer, got.voids);
       // A sound line-end trace is kept as it is, without voids; its outer loop is the room's.
       if (got.voids.empty() && geos_.holeCount(want) > 0) {
@@ -172,7 +151,7 @@ TEST_F(BoundarySearch, IslandsBecomeVoids) {
   for (const Case& c : {Case{{600, 700, 0}, 1}, Case{{4600, 700, 0}, 1}, Case{{8600, 700, 0}, 0}}) {
     entity outline{};
     ASSERT_TRUE(geometry::ContourSearch(c.click, outline, plan.maxOpening, plan.wallThick));
-    const ReadOutline got = ReadBack(outline);
+    const TracedRoom got = ReadRoom(outline);
     EXPECT_EQ(got.voids.size(), c.voids) << c.click.x;
     EXPECT_NEAR(std::abs(area(polygon(got.outer).get())), line_plans::kW * line_plans::kD, 1e-6)
         << c.click.x;
@@ -294,7 +273,7 @@ TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
     }
     const double outerArea = std::abs(LoopArea(pts, bulges));
     EXPECT_NEAR(outerArea, 12e6 + pi * 1e6 / 2, kRelative * 12e6) << click.x << "," << click.y;
-    const ReadOutline got = ReadBack(outline);
+    const TracedRoom got = ReadRoom(outline);
     EXPECT_EQ(got.voids.size(), 1u) << "the round column is a void";
     EXPECT_EQ(count(entpln), 1);
     host().ent_del(&outline);
@@ -314,7 +293,7 @@ TEST_F(BoundarySearch, AwkwardClicksGiveASoundRoomOrNothing) {
     entity outline{};
     if (geometry::ContourSearch(click, outline, plan.maxOpening, plan.wallThick)) {
       ++added;
-      const ReadOutline got = ReadBack(outline);
+      const TracedRoom got = ReadRoom(outline);
       Geom shape = region(got.outer, got.voids);
       EXPECT_TRUE(geos_.valid(shape.get())) << click.x << "," << click.y;
       EXPECT_NEAR(area(shape.get()), line_plans::kW * line_plans::kD, 1e-6) << click.x;

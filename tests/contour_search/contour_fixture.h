@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "tests/support/geos.h"
@@ -17,6 +18,27 @@ namespace arvena::testing {
 struct XY {
   double x, y;
 };
+
+// A traced outline read back from the drawing: its outer loop and its voids.
+struct TracedRoom {
+  std::vector<XY> outer;
+  std::vector<std::vector<XY>> voids;
+};
+
+inline TracedRoom ReadRoom(const entity& pln) {
+  TracedRoom out;
+  std::vector<XY>* into = &out.outer;
+  for (const pvrec& v : geometry::ReadChain(pln)) {
+    if (geometry::IsVoidConnector(v)) {
+      out.voids.emplace_back();
+      into = &out.voids.back();
+      continue;
+    }
+    if (geometry::StartsVoidPart(v)) continue;  // the closing vertex repeats the void's first
+    into->push_back({v.pnt.x, v.pnt.y});
+  }
+  return out;
+}
 
 class ContourTest : public HostTest {
  protected:

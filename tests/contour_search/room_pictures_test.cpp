@@ -25,27 +25,6 @@ namespace {
 
 constexpr double kRelative = 1e-9;
 
-// The outline's outer loop and its voids, read back from the drawing.
-struct TracedRoom {
-  std::vector<XY> outer;
-  std::vector<std::vector<XY>> voids;
-};
-
-TracedRoom ReadRoom(const entity& pln) {
-  TracedRoom out;
-  std::vector<XY>* into = &out.outer;
-  for (const pvrec& v : geometry::ReadChain(pln)) {
-    if (geometry::IsVoidConnector(v)) {
-      out.voids.emplace_back();
-      into = &out.voids.back();
-      continue;
-    }
-    if (geometry::StartsVoidPart(v)) continue;  // the closing vertex repeats the void's first
-    into->push_back({v.pnt.x, v.pnt.y});
-  }
-  return out;
-}
-
 class RoomPictures : public ContourTest {
  protected:
   void SetUp() override {

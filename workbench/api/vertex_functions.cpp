@@ -1,5 +1,7 @@
 // Host functions over polyline vertices.
 #include "workbench/api/host_api.h"
+
+#include "contract/short_string.hpp"
 #include "workbench/api/host_state.h"
 #include "workbench/drawing/document.h"
 
@@ -32,3 +34,26 @@ dcal_bool DCAL_CALL polyvert_del(lgl_addr addr, lgl_addr* frst, lgl_addr* last) 
 }
 
 }  // extern "C"
+
+namespace arvena::wb {
+
+namespace {
+// A chain longer than this is taken as a damaged one and not followed further.
+constexpr std::size_t kMaxChainVertices = 1u << 22;
+}  // namespace
+
+std::vector<pvrec> vertexChain(const entity& e) {
+  std::vector<pvrec> chain;
+  const lgl_addr first = e.u.pln.frstvert;
+  lgl_addr addr = first;
+  while (!dcal::isNil(addr) && chain.size() < kMaxChainVertices) {
+    pvrec v{};
+    if (!polyvert_get(&v, addr, first)) break;
+    chain.push_back(v);
+    if (v.last || dcal::sameAddr(v.next, addr)) break;
+    addr = v.next;
+  }
+  return chain;
+}
+
+}  // namespace arvena::wb

@@ -22,7 +22,6 @@ namespace arvena::wb::dxf {
 namespace {
 
 constexpr double kUnitsPerInch = 32.0;  // the file is written in inches
-constexpr std::size_t kMaxChainVertices = 1'000'000;
 
 // dxflib writes through a DL_WriterA; this one collects the text in memory so that the file is
 // written by the atomic writer. The base class's own file is never opened (empty name).
@@ -61,20 +60,6 @@ struct Loop {
   std::vector<Point> points;
   std::vector<double> bulges;
 };
-
-std::vector<pvrec> readChain(const entity& e) {
-  std::vector<pvrec> chain;
-  const lgl_addr first = e.u.pln.frstvert;
-  lgl_addr addr = first;
-  while (!dcal::isNil(addr) && chain.size() < kMaxChainVertices) {
-    pvrec v{};
-    if (!polyvert_get(&v, addr, first)) break;
-    chain.push_back(v);
-    if (v.last || dcal::sameAddr(v.next, addr)) break;
-    addr = v.next;
-  }
-  return chain;
-}
 
 bool isConnector(const pvrec& v) {
   return v.shape != 1 && (dcal_vert_marker(&v) & 0x3) != 0;
@@ -250,7 +235,7 @@ class Exporter {
   }
 
   void writePolyline(entity& e, const DL_Attributes& a) {
-    const std::vector<Loop> loops = loopsOf(readChain(e));
+    const std::vector<Loop> loops = loopsOf(vertexChain(e));
     for (std::size_t i = 0; i < loops.size(); ++i) {
       // Voids (every loop after the first) are closed whatever the outline is.
       writeLoop(loops[i].points, loops[i].bulges, e.u.pln.closed != 0 || i > 0, a);

@@ -16,9 +16,6 @@ namespace arvena::wb::files {
 
 namespace {
 
-// A chain longer than this is taken as a damaged one and not followed further.
-constexpr std::size_t kMaxChainVertices = 1u << 22;
-
 QColor fromColorRef(uint32_t ref) {
   return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
                 static_cast<int>((ref >> 16) & 0xFF));
@@ -55,20 +52,6 @@ void strokePath(QPainter& painter, const QPainterPath& path, const entity& e,
   painter.strokePath(path, entityPen(e, style));
 }
 
-VertexChain readChain(const entity& e) {
-  VertexChain chain;
-  const lgl_addr first = e.u.pln.frstvert;
-  lgl_addr addr = first;
-  while (!dcal::isNil(addr) && chain.size() < kMaxChainVertices) {
-    pvrec v{};
-    if (!polyvert_get(&v, addr, first)) break;
-    chain.push_back(v);
-    if (v.last || dcal::sameAddr(v.next, addr)) break;
-    addr = v.next;
-  }
-  return chain;
-}
-
 // The host solid fill of a polyline, when it carries one.
 bool solidFill(entity& e, dcal_fill* fill) {
   const str12 name = dcal::make<str12>("DC_FILL");
@@ -79,7 +62,7 @@ bool solidFill(entity& e, dcal_fill* fill) {
 }
 
 void paintPolyline(QPainter& painter, const entity& e, const PaintStyle& style) {
-  const VertexChain chain = readChain(e);
+  const VertexChain chain = vertexChain(e);
   if (chain.empty()) return;
   entity copy = e;
   dcal_fill fill{};

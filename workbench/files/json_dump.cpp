@@ -12,9 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-// A chain longer than this is taken as a damaged one and not followed further.
-constexpr std::size_t kMaxChainVertices = 1u << 22;
-
 json point(const Point& p) {
   return json::array({p.x, p.y, p.z});
 }
@@ -70,16 +67,7 @@ json vertexJson(const pvrec& v, const DumpOptions& options) {
 
 json vertices(const entity& e, const DumpOptions& options) {
   json list = json::array();
-  const lgl_addr first = e.u.pln.frstvert;
-  lgl_addr addr = first;
-  std::size_t count = 0;
-  while (!dcal::isNil(addr) && count++ < kMaxChainVertices) {
-    pvrec v{};
-    if (!polyvert_get(&v, addr, first)) break;
-    list.push_back(vertexJson(v, options));
-    if (v.last || dcal::sameAddr(v.next, addr)) break;
-    addr = v.next;
-  }
+  for (const pvrec& v : vertexChain(e)) list.push_back(vertexJson(v, options));
   return list;
 }
 
