@@ -1,7 +1,6 @@
 // Host functions over polyline vertices.
-#include "workbench/api/host_api.h"
-
 #include "contract/short_string.hpp"
+#include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
 #include "workbench/drawing/document.h"
 
