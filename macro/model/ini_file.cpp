@@ -7,9 +7,12 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "macro/platform/file_io.h"
@@ -56,6 +59,12 @@ std::string FormatIniReal(double value) {
 
 namespace {
 
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 // A value as one line: each line break (CR LF, LF or CR) becomes a space.
 std::string oneLine(std::string_view value) {
   std::string out;
@@ -66,6 +75,35 @@ std::string oneLine(std::string_view value) {
     out.push_back(c == '\r' || c == '\n' ? ' ' : c);
   }
   return out;
+}
+
+// Whether the parser keeps every line of text when the file is written back: each line is blank,
+// a comment, a section or a key with "=", and no key stands twice in one section (names ignore
+// case, as lookups do). A line without "=" would be dropped and a second key merged into the first.
+bool keptWhole(std::string_view text) {
+  std::set<std::string> seen;
+  std::string section;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    if (line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      section = asciiLower(line.substr(0, line.find(']')));
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    std::string_view key = line.substr(0, eq);
+    key.remove_suffix(key.size() - (key.find_last_not_of(" \t") + 1));
+    if (!seen.insert(section + '\n' + asciiLower(key)).second) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,8 +132,8 @@ bool IniDocument::parse(std::string_view bytes) {
   impl_->encoding = platform::detectEncoding(bytes);
   // The parser stops at a NUL byte, and text that does not encode back to the same bytes lost
   // something in decoding: either way a write would drop part of the file.
-  impl_->complete =
-      text.find('\0') == std::string::npos && platform::encodeText(text, impl_->encoding) == bytes;
+  impl_->complete = text.find('\0') == std::string::npos &&
+                    platform::encodeText(text, impl_->encoding) == bytes && keptWhole(text);
   if (impl_->ini.LoadData(text.data(), text.size()) < 0) {
     impl_ = std::make_unique<Impl>();
     return false;

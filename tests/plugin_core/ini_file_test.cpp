@@ -193,7 +193,9 @@ TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWritten) {
       {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2)},
       {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x"},
       {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n"},
-      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=\xE4\n"}};
+      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=\xE4\n"},
+      {"line without =", "[Lumetta]\nX=1\nplain words\n[Arvena]\nA=1\n"},
+      {"key twice in a section", "[Lumetta]\nX=1\nx=2\n[Arvena]\nA=1\n"}};
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
     const auto path = folder_ / "damaged.ini";
@@ -243,11 +245,19 @@ TEST_F(IniFiles, WritesKeepTheEncodingOfTheFile) {
 
 TEST_F(IniFiles, AngleBracketValueSurvivesAWrite) {
   const auto path = folder_ / "m.ini";
-  writeFile(path, "[S]\r\n2=<<<\r<<<");
+  writeFile(path, "[S]\r\n2=<<<\r\n1=<<<\r\n");
   IniFile ini(path.string());
   ASSERT_TRUE(ini.write("S", "3", "x"));
   EXPECT_EQ(ini.read("S", "2"), "<<<");
+  EXPECT_EQ(ini.read("S", "1"), "<<<");
   EXPECT_EQ(ini.read("S", "3"), "x");
+  // The fuzzer's nine bytes: the value reads as text, and the stray "<<<" line after it, which a
+  // rewrite would drop, keeps the file from being written.
+  const std::string nine = "2=<<<\r<<<";
+  writeFile(path, nine);
+  EXPECT_EQ(ini.read("", "2"), "<<<");
+  EXPECT_FALSE(ini.write("S", "3", "x"));
+  EXPECT_EQ(readFile(path), nine);
 }
 
 }  // namespace
