@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -73,6 +74,16 @@ void DialogBase::registerControl(QWidget* control, const QString& name) {
   control->setObjectName(name);
   if (const auto caption = captionOf(*control); caption && caption->isEmpty())
     setCaption(*control, name, {});
+}
+
+QDialogButtonBox* DialogBase::AddOkCancel() {
+  auto* buttons = new QDialogButtonBox(this);
+  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
+  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
+  // accept and reject are virtual: a dialog that checks its values on OK is called through them.
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  return buttons;
 }
 
 QWidget* DialogBase::Control(const QString& name) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,10 @@ class DialogBase : public QDialog {
   // items gets more (a new item whose line is missing shows "***"); an item whose line is
   // missing keeps its text.
   void ItemCaptionsFromLabels(QWidget* control, const std::vector<int>& labelNumbers);
+
+  // The OK and Cancel buttons, registered as "btnOK" and "btnCancel", in a button box whose OK
+  // accepts (through the dialog's own accept) and Cancel rejects; the caller places the box.
+  QDialogButtonBox* AddOkCancel();
 
   // Shows the dialog through the modal seam: first at its stored position and size (kept on a
   // screen), storing them again when it closes. Returns what ShowModal returns.

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -190,12 +189,7 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
     layout->addWidget(fields);
   }
 
-  auto* buttons = new QDialogButtonBox(this);
-  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
-  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(AddOkCancel());
   adjustSize();
 }
 

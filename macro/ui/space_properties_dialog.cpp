@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -205,12 +204,7 @@ TfmSpaceProperties::TfmSpaceProperties(QWidget* parent)
   buildFill(left);
   buildWalls(right);
 
-  auto* buttons = new QDialogButtonBox(this);
-  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
-  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &TfmSpaceProperties::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(AddOkCancel());
 }
 
 void TfmSpaceProperties::buildMenu() {

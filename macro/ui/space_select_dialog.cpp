@@ -1,6 +1,5 @@
 #include "macro/ui/space_select_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,12 +30,7 @@ TSpaceSelect::TSpaceSelect(QWidget* parent) : DialogBase(QStringLiteral("TSpaceS
   auto* layout = new QVBoxLayout(this);
   options_ = new QVBoxLayout();
   layout->addLayout(options_);
-  auto* buttons = new QDialogButtonBox(this);
-  AddControl(buttons->addButton(QDialogButtonBox::Ok), QStringLiteral("btnOK"));
-  AddControl(buttons->addButton(QDialogButtonBox::Cancel), QStringLiteral("btnCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(AddOkCancel());
 }
 
 void TSpaceSelect::SetOptions(const std::vector<lgl_addr>& candidates) {
