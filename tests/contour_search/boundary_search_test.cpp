@@ -158,21 +158,6 @@ TEST_F(BoundarySearch, IslandsBecomeVoids) {
   }
 }
 
-// The area of a loop whose sides may be arcs: its corners' polygon and each arc's circular segment.
-double LoopArea(const std::vector<PlanXY>& pts, const std::vector<double>& bulges) {
-  double twice = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const PlanXY a = pts[i], b = pts[(i + 1) % pts.size()];
-    twice += a.x * b.y - a.y * b.x;
-    if (bulges[i] == 0) continue;
-    const double theta = 4 * std::atan(std::abs(bulges[i]));
-    const double r =
-        std::hypot(b.x - a.x, b.y - a.y) * (1 + bulges[i] * bulges[i]) / (4 * std::abs(bulges[i]));
-    twice += (bulges[i] > 0 ? 1 : -1) * r * r * (theta - std::sin(theta));
-  }
-  return twice / 2;
-}
-
 double FaceArea(const PlanFace& face) {
   double a = LoopArea(face.outer, face.outerBulges);
   for (std::size_t i = 0; i < face.voids.size(); ++i)
@@ -248,18 +233,8 @@ TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
   addLine(4000, 0, 4000, 3000);
   addLine(4000, 3000, 0, 3000);
   addLine(0, 3000, 0, 0);
-  entity arc{};
-  host().ent_init(&arc, entarc);
-  arc.u.arc.cent = Point{2000, 0, 0};
-  arc.u.arc.rad = 1000;
-  arc.u.arc.bang = pi;
-  arc.u.arc.eang = 2 * pi;
-  ASSERT_TRUE(host().ent_add(&arc));
-  entity circle{};
-  host().ent_init(&circle, entcrc);
-  circle.u.arc.cent = Point{2000, 2000, 0};
-  circle.u.arc.rad = 300;
-  ASSERT_TRUE(host().ent_add(&circle));
+  addArc(2000, 0, 1000, pi, 2 * pi);
+  addCircle(2000, 2000, 300);
   host().PGSavevar()->pickradius = 9;
   for (const Point& click : {Point{2000, 1000, 0}, Point{30, 1500, 0}, Point{2000, -900, 0}}) {
     entity outline{};

@@ -1,11 +1,13 @@
 // Drawing plain lines for the contour search and reading back what it traced.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/plan_faces.h"
 #include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
@@ -18,6 +20,22 @@ namespace arvena::testing {
 struct XY {
   double x, y;
 };
+
+// The area of a loop whose sides may be arcs: its corners' polygon and each arc's circular segment.
+inline double LoopArea(const std::vector<geometry::PlanXY>& pts,
+                       const std::vector<double>& bulges) {
+  double twice = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const geometry::PlanXY a = pts[i], b = pts[(i + 1) % pts.size()];
+    twice += a.x * b.y - a.y * b.x;
+    if (bulges[i] == 0) continue;
+    const double theta = 4 * std::atan(std::abs(bulges[i]));
+    const double r =
+        std::hypot(b.x - a.x, b.y - a.y) * (1 + bulges[i] * bulges[i]) / (4 * std::abs(bulges[i]));
+    twice += (bulges[i] > 0 ? 1 : -1) * r * r * (theta - std::sin(theta));
+  }
+  return twice / 2;
+}
 
 // A traced outline read back from the drawing: its outer loop and its voids.
 struct TracedRoom {
@@ -64,6 +82,26 @@ class ContourTest : public HostTest {
     host().ent_init(&e, entlin);
     e.u.lin.pt1 = Point{x1, y1, 0};
     e.u.lin.pt2 = Point{x2, y2, 0};
+    EXPECT_TRUE(host().ent_add(&e));
+    return e;
+  }
+
+  // An arc from angle from to angle to (radians, counter-clockwise), or a whole circle.
+  entity addArc(double cx, double cy, double r, double from, double to) {
+    entity e{};
+    host().ent_init(&e, entarc);
+    e.u.arc.cent = Point{cx, cy, 0};
+    e.u.arc.rad = r;
+    e.u.arc.bang = from;
+    e.u.arc.eang = to;
+    EXPECT_TRUE(host().ent_add(&e));
+    return e;
+  }
+  entity addCircle(double cx, double cy, double r) {
+    entity e{};
+    host().ent_init(&e, entcrc);
+    e.u.arc.cent = Point{cx, cy, 0};
+    e.u.arc.rad = r;
     EXPECT_TRUE(host().ent_add(&e));
     return e;
   }

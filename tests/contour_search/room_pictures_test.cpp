@@ -5,19 +5,16 @@
 // atomic writer.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <string>
-#include <string_view>
 
 #include "macro/geometry/contour_search.h"
 #include "macro/geometry/vertex_chain.h"
-#include "macro/platform/file_io.h"
 #include "tests/contour_search/contour_fixture.h"
 #include "tests/contour_search/line_plans.h"
+#include "tests/support/picture_file.h"
 #include "workbench/files/render.h"
 
 namespace arvena::testing {
@@ -89,16 +86,7 @@ class RoomPictures : public ContourTest {
     options.width = 900;
     const QImage image = wb::files::renderImage(options);
     ASSERT_FALSE(image.isNull()) << file;
-    const char* folder = std::getenv("ARVENA_PICTURES_DIR");
-    if (!folder || !*folder) return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG")) << file;
-    std::string error;
-    EXPECT_TRUE(platform::writeFileAtomically(
-        std::string(folder) + "/" + file, std::string_view(png.constData(), png.size()), &error))
-        << error;
+    SavePictureIfAsked(image, file);
   }
 
   // One plan of lines, one click: the traced room is the oracle's, and its picture is made.
@@ -149,32 +137,21 @@ TEST_F(RoomPictures, BayDrawnWithAnArc) {
   addLine(0, 0, 0, 3000);
   addLine(4000, 0, 4000, 3000);
   addLine(7000, 0, 7000, 3000);
-  entity arc{};
-  host().ent_init(&arc, entarc);
-  arc.u.arc.cent = Point{2000, 0, 0};
-  arc.u.arc.rad = 1000;
-  arc.u.arc.bang = pi;
-  arc.u.arc.eang = 2 * pi;
-  ASSERT_TRUE(host().ent_add(&arc));
+  addArc(2000, 0, 1000, pi, 2 * pi);
   const Point click{2000, 1000, 0};
   entity outline{};
   ASSERT_TRUE(geometry::ContourSearch(click, outline, 1000, 200));
   // The room and the half disc of the bay, in closed form.
-  double twice = 0;
-  const std::vector<pvrec> outer = geometry::ReadOuterLoop(outline);
+  std::vector<geometry::PlanXY> pts;
+  std::vector<double> bulges;
   bool arcs = false;
-  for (std::size_t i = 0; i < outer.size(); ++i) {
-    const Point& a = outer[i].pnt;
-    const Point& b = outer[(i + 1) % outer.size()].pnt;
-    twice += a.x * b.y - a.y * b.x;
-    if (!geometry::IsArcVertex(outer[i]) || outer[i].bulge == 0) continue;
-    arcs = true;
-    const double k = outer[i].bulge, theta = 4 * std::atan(std::abs(k));
-    const double r = std::hypot(b.x - a.x, b.y - a.y) * (1 + k * k) / (4 * std::abs(k));
-    twice += (k > 0 ? 1 : -1) * r * r * (theta - std::sin(theta));
+  for (const pvrec& v : geometry::ReadOuterLoop(outline)) {
+    pts.push_back({v.pnt.x, v.pnt.y});
+    bulges.push_back(geometry::IsArcVertex(v) ? v.bulge : 0);
+    arcs = arcs || bulges.back() != 0;
   }
   const double want = 12e6 + pi * 1e6 / 2;
-  EXPECT_NEAR(std::abs(twice / 2), want, kRelative * want);
+  EXPECT_NEAR(std::abs(LoopArea(pts, bulges)), want, kRelative * want);
   EXPECT_TRUE(arcs) << "the bay stays an arc";
   picture(outline, click, "trace-arc-bay.png");
 }

@@ -6,21 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QSpinBox>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "macro/platform/file_io.h"
+#include "tests/support/picture_file.h"
 
 namespace arvena::testing {
 
@@ -47,17 +43,7 @@ inline void CheckDialogPicture(QDialog& dialog, const std::string& file) {
   }
   const QImage image = dialog.grab().toImage();
   ASSERT_EQ(image.size(), dialog.size() * dialog.devicePixelRatio());
-  const char* folder = std::getenv("ARVENA_PICTURES_DIR");
-  if (folder && *folder) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG"));
-    std::string error;
-    EXPECT_TRUE(platform::writeFileAtomically(
-        std::string(folder) + "/" + file, std::string_view(png.constData(), png.size()), &error))
-        << error;
-  }
+  SavePictureIfAsked(image, file);
   dialog.hide();
 }
 
