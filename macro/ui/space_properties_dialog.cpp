@@ -739,30 +739,7 @@ bool EditSpaceProperties(entity& space) {
     if (dlg.RunModal() != QDialog::Accepted) return false;
     v = dlg.Values();
   }
-  entity e{};
-  if (!host().ent_get(&e, space.addr)) return false;
-  e.u.pln.base = v.floorZ;
-  e.u.pln.hite = v.floorZ + v.ceiling.height;
-  host().ent_update(&e);
-  model::StandardAtr rec{};
-  if (model::ReadSpaceAtr(e, rec)) {
-    dcal::assign(rec.Name, v.name);
-    dcal::assign(rec.Num, v.number);
-    dcal::assign(rec.Category, v.category);
-    rec.WallThick = v.wallWidth;
-    const bool fromModel = v.ceiling.type == model::CeilingTypes::Custom;
-    rec.Flags = model::SetFlag(rec.Flags, model::space_flag::AtWallSurface, v.atWallSurface);
-    rec.Flags = model::SetFlag(rec.Flags, model::space_flag::CeilingFromModel, fromModel);
-    rec.Height1 = fromModel ? 0.0 : v.ceiling.height;
-    model::WriteSpaceAtr(e, rec);
-  }
-  if (v.fill)
-    model::AttachSpaceFill(e, {v.colour, v.outline, model::OpacityFromPercent(v.opacityPercent)});
-  else
-    model::RemoveSpaceFill(e);
-  for (const model::UserFieldValue& f : v.fields) model::WriteSpaceFieldValue(e, f);
-  space = e;
-  return true;
+  return model::ApplySpaceProperties(space, v);
 }
 
 }  // namespace arvena::ui

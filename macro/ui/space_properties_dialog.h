@@ -14,6 +14,7 @@
 #include "contract/dcal.h"
 #include "macro/host/macro_locals.h"
 #include "macro/model/categories.h"
+#include "macro/model/space_properties.h"
 #include "macro/model/user_fields.h"
 #include "macro/ui/dialog_base.h"
 
@@ -36,22 +37,7 @@ class TfCeilingOptions;
 class ColourPanel;
 
 // What the dialog hands back on OK.
-struct SpacePropertyValues {
-  std::string number;    // up to 9 bytes
-  std::string name;      // up to 25 bytes
-  std::string category;  // up to 25 bytes; blank for none
-  double floorZ = 0.0;
-  model::CeilingChoice ceiling;  // the ceiling panel: type, flat height, use-Z
-  double wallWidth = 0.0;
-  bool atWallSurface = false;  // "Define by Wall Surface"
-  bool createAtSurface = false;
-  bool createAtCentre = false;
-  bool fill = false;
-  std::int32_t colour = 0;  // host colour: the first recent colour
-  bool outline = true;
-  int opacityPercent = 100;
-  std::vector<model::UserFieldValue> fields;  // one per field that is not deleted
-};
+using model::SpacePropertyValues;
 
 class TfmSpaceProperties : public DialogBase {
  public:
