@@ -2,8 +2,10 @@
 
 #include "macro/host/process_state.h"
 #include "macro/interaction/exit_cleanup.h"
+#include "macro/interaction/main_menu.h"
 #include "macro/interaction/state_table.h"
 #include "macro/model/settings.h"
+#include "macro/ui/contour_panel.h"
 
 namespace arvena::interaction {
 
@@ -22,6 +24,8 @@ std::int32_t MenuStep() {
     return 0;
   }
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
+  // The contour panel is shown exactly while the main menu traces rooms.
+  ui::ShowContourPanel(l.State == kMainMenuState && l.InputMode == input_mode::Contour);
   return e->menu(l);
 }
 
