@@ -42,6 +42,7 @@ bool BuildWallOutlines(entity& space, entity& companion, const WallLineChoice& c
   const auto replaceBy = [&](int side) {
     if (!offset(side)) return false;
     space = companion;
+    companion = entity{};
     host().setnil(&companion.addr);
     return true;
   };
@@ -64,6 +65,7 @@ bool BuildWallOutlines(entity& space, entity& companion, const WallLineChoice& c
     ok = offset(kSideLeft);
   }
   if (!ok) {
+    companion = entity{};
     host().setnil(&companion.addr);
     return false;
   }
@@ -72,6 +74,7 @@ bool BuildWallOutlines(entity& space, entity& companion, const WallLineChoice& c
   if (ws && !s && wc && inDrawing(companion)) std::swap(space, companion);
   if (!reread(space)) {
     deleteIfAdded(companion);
+    companion = entity{};
     return false;
   }
   if (inDrawing(companion)) reread(companion);

@@ -9,6 +9,10 @@
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
+#include "macro/interaction/label_placement.h"
+#include "macro/labels/label_attributes.h"
+#include "macro/labels/label_symbol.h"
+#include "macro/labels/space_label.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/space_properties.h"
 #include "macro/model/space_record.h"
@@ -29,8 +33,8 @@ bool currentLayerIsOrdinary() {
 
 // The new space's record: identity and ceiling from the dialog, no workbook link, the options
 // in force, measured on the outline as it now stands.
-bool storeRecord(entity& space, const model::SpacePropertyValues& v, const std::string& tag) {
-  model::StandardAtr rec{};
+bool storeRecord(entity& space, const model::SpacePropertyValues& v, const std::string& tag,
+                 model::StandardAtr& rec) {
   const bool fromModel = v.ceiling.type == model::CeilingTypes::Custom;
   model::SpaceRecordOptions options = model::CurrentRecordOptions();
   options.wallWidth = v.wallWidth;
@@ -54,13 +58,37 @@ void hideByDisplayMode(MacroLocals& l, const model::SpacePropertyValues& v) {
   if (ws && s && l.ShowPlin < 2 && !dcal::isNil(l.Ent2.addr)) model::SetOutlineHidden(l.Ent2, true);
 }
 
+// Back to the main menu from the outline states that led to the creation.
+void returnToMainMenu(MacroLocals& l) {
+  for (int i = 0; i < kStateHistoryDepth && l.State != kMainMenuState; ++i) PopState(l);
+}
+
+// The new space's label, placed automatically or handed to the placement state. The space
+// carries the number of its label entities under its tag.
+void labelSpace(MacroLocals& l, const model::StandardAtr& rec, const std::string& tag) {
+  const int n = labels::CreateSpaceLabel(l, rec);
+  labels::AttachLinkTag(l.Ent, tag, n);
+  returnToMainMenu(l);
+  if (l.AutoPlace || n == 0)
+    labels::FinishLabelPlacement(l);
+  else
+    l.State = kLabelPlacementState;
+}
+
+// A symbol label needs its symbol: checked before anything is made, so that a missing or
+// damaged symbol file leaves the drawing as it was.
+bool labelSymbolReadable(const MacroLocals& l) {
+  lgl_addr symbol{};
+  return !l.LabelFromSymbol || labels::ReadLabelSymbol(symbol);
+}
+
 bool makeSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
   if (!currentLayerIsOrdinary()) {
     MessageInformation(kMsgNotOrdinaryLayer);
     return false;
   }
   const std::optional<model::SpacePropertyValues> v = ui::AskNewSpaceProperties(proposeAsIs);
-  if (!v) return false;
+  if (!v || !labelSymbolReadable(l)) return false;
   const bool defCntr = l.DefCntr, crtSurf = l.CrtSurf, crtCent = l.CrtCent;
   l.DefCntr = !v->atWallSurface;
   l.CrtSurf = v->createAtSurface;
@@ -72,14 +100,17 @@ bool makeSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
     MessageError(kMsgRoomTooSmall);
   } else {
     const std::string tag = model::NewSpaceTag();
-    made = storeRecord(l.Ent, *v, tag);
-    if (made && !dcal::isNil(l.Ent2.addr)) model::AttachCompanionTag(l.Ent2, tag);
-    if (made) hideByDisplayMode(l, *v);
+    model::StandardAtr rec{};
+    made = storeRecord(l.Ent, *v, tag, rec);
+    if (made) {
+      if (!dcal::isNil(l.Ent2.addr)) model::AttachCompanionTag(l.Ent2, tag);
+      hideByDisplayMode(l, *v);
+      labelSpace(l, rec, tag);
+    }
   }
   l.DefCntr = defCntr;
   l.CrtSurf = crtSurf;
   l.CrtCent = crtCent;
-  if (made) PopState(l);
   return made;
 }
 
@@ -91,11 +122,11 @@ bool CreateSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
   return made;
 }
 
-bool UpdateSpaceRecord(MacroLocals& l) {
+bool UpdateSpace(MacroLocals& l) {
   model::StandardAtr rec{};
   if (!model::ReadSpaceAtr(l.Ent, rec)) return false;
-  geometry::MeasureSpace(l.Ent, rec);
-  return model::WriteSpaceAtr(l.Ent, rec);
+  labels::UpdateSpaceLabels(l, l.Ent, rec, false);
+  return true;
 }
 
 }  // namespace arvena::interaction

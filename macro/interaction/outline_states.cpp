@@ -47,9 +47,9 @@ void finishVoid(MacroLocals& l) {
   host().ent_draw(&l.Ent, 1);
 }
 
-// Makes the space, or adds the void, from a drawn outline of corners. An outline that encloses
-// nothing gets its message and leaves the state as it is. True when an outline was taken (the
-// space or void made or, for a space, refused by the dialog).
+// Makes the space, or adds the void, from a drawn outline of corners: Done when it was made,
+// Failed when it was not (the dialog cancelled, the void refused), Rejected when the outline
+// encloses nothing (its message; the state stays as it is).
 enum class Outcome { Rejected, Failed, Done };
 Outcome takeCorners(MacroLocals& l, const Quad& corners, bool forVoid) {
   if (geometry::IsDegenerate(corners)) {
@@ -172,7 +172,7 @@ bool AddVoidToSpace(MacroLocals& l) {
     return false;
   }
   if (!geometry::AddVoid(l.Ent, l.Ent2)) return false;
-  UpdateSpaceRecord(l);
+  UpdateSpace(l);
   return true;
 }
 
@@ -242,13 +242,10 @@ void TypedSizeInput(MacroLocals& l) {
   clearPrompt();
   const Outcome o = takeCorners(l, corners, forVoid);
   if (o == Outcome::Rejected) return;
-  if (forVoid) {
-    finishVoid(l);
-  } else if (o == Outcome::Failed) {
-    PopState(l);
-  }
   host().mark_clear();
-  popTimes(l, 2);
+  if (forVoid) finishVoid(l);
+  // A space made has left these states already.
+  if (forVoid || o == Outcome::Failed) popTimes(l, forVoid ? 2 : 3);
 }
 
 std::int32_t TypedAngleMenu(MacroLocals& l) {
@@ -286,9 +283,7 @@ void PolylineInput(MacroLocals& l) {
     } else if (const int msg = OutlineFaultMessage(target)) {
       MessageError(msg);
     } else if (CreateSpace(l, true)) {
-      // CreateSpace has left the state already.
-      PopState(l);
-      return;
+      return;  // the space made has left this state already
     }
   }
   if (forVoid) {
@@ -343,8 +338,7 @@ void ThreePointInput(MacroLocals& l) {
     popTimes(l, 2);
     return;
   }
-  if (o == Outcome::Failed) PopState(l);
-  PopState(l);
+  if (o == Outcome::Failed) popTimes(l, 2);
 }
 
 }  // namespace arvena::interaction

@@ -4,6 +4,7 @@
 #include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/state_table.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
 #include "macro/ui/contour_panel.h"
 
@@ -22,6 +23,11 @@ std::int32_t MenuStep() {
     // State 0, and any state without a menu, ends the macro.
     ExitCleanup();
     return 0;
+  }
+  // A host operation may have changed spaces: their outdated labels are brought up to date.
+  if (l.LabelsPending) {
+    labels::RefreshAllSpaces(l, true);
+    l.LabelsPending = false;
   }
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
   // The contour panel is shown exactly while the main menu traces rooms.

@@ -4,6 +4,7 @@
 
 #include "macro/host/state_history.h"
 #include "macro/interaction/host_keys.h"
+#include "macro/interaction/label_placement.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/requests.h"
@@ -24,6 +25,8 @@ constexpr std::array kStates{
     StateEntry{10, TypedSizeMenu, TypedSizeInput},
     StateEntry{11, TypedSizeMenu, TypedSizeInput},
     StateEntry{12, TypedAngleMenu, TypedAngleInput},
+    StateEntry{33, LabelPlacementMenu, LabelPlacementInput},
+    StateEntry{34, LabelAngleMenu, LabelAngleInput},
     // Voids added to a space.
     StateEntry{8, VoidMenu, VoidMenuInput},
     StateEntry{43, RectangleMenu, RectangleInput},
