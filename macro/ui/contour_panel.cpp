@@ -1,8 +1,11 @@
 #include "macro/ui/contour_panel.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPointer>
+#include <memory>
 
 #include "macro/host/process_state.h"
 #include "macro/model/settings.h"
@@ -14,11 +17,24 @@ namespace {
 
 constexpr int kLabelWallThickness = 120;
 
-// The panel of this run. A plain pointer: a panel still open when the process ends is left to the
-// window system rather than destroyed after the application object.
-TfmContourParameters*& panel() {
-  static TfmContourParameters* p = nullptr;
-  return p;
+// The process-wide handle of the panel: dropping it (the plug-in ends, or a new run starts)
+// closes the window. A window the application has already taken down is left alone.
+class PanelHandle final : public ModelessWindow {
+ public:
+  explicit PanelHandle(TfmContourParameters* w) : window_(w) {}
+  ~PanelHandle() override {
+    if (window_.isNull() || QCoreApplication::closingDown()) return;
+    delete window_.data();
+  }
+  TfmContourParameters* window() const { return window_.data(); }
+
+ private:
+  QPointer<TfmContourParameters> window_;
+};
+
+TfmContourParameters* panel() {
+  const auto* h = static_cast<const PanelHandle*>(processState().contourPanel.get());
+  return h != nullptr ? h->window() : nullptr;
 }
 
 TDcadNumericEdit* lengthEdit(QWidget* parent) {
@@ -78,13 +94,14 @@ void TfmContourParameters::maxOpeningLeft() {
 }
 
 void ShowContourPanel(bool wanted) {
-  auto& p = panel();
+  TfmContourParameters* p = panel();
   if (!wanted) {
-    if (p && p->isVisible()) p->hide();
+    if (p != nullptr && p->isVisible()) p->hide();
     return;
   }
-  if (!p) {
+  if (p == nullptr) {
     p = new TfmContourParameters();
+    processState().contourPanel = std::make_unique<PanelHandle>(p);
     p->RestorePosition();
   }
   if (p->isVisible()) return;
@@ -97,11 +114,7 @@ TfmContourParameters* ContourPanel() {
 }
 
 void CloseContourPanel() {
-  auto& p = panel();
-  if (!p) return;
-  p->hide();
-  delete p;
-  p = nullptr;
+  processState().contourPanel.reset();
 }
 
 }  // namespace arvena::ui
