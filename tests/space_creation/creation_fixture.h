@@ -39,7 +39,14 @@ class SampleRun : public PluginRun {
     ASSERT_TRUE(wb::files::buildSampleDrawing(&error)) << error;
   }
 
-  // Plays script lines; a failing step fails the test with its line and reason.
+  // A new host with the sample plan and a plug-in not yet started, as at the test's start.
+  void freshRun() {
+    TearDown();
+    SetUp();
+  }
+
+  // Plays script lines on a plug-in not yet started, ending it at the end; a failing step fails
+  // the test with its line and reason.
   void play(const std::string& text) {
     const auto parsed = wb::session::parseScript(text);
     for (const auto& e : parsed.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
@@ -49,11 +56,12 @@ class SampleRun : public PluginRun {
     ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.message << "\n" << text;
   }
 
-  // The drawing without addresses and without its name (which a drawing loaded from a file takes
-  // from the file).
+  // The drawing without addresses, its name (which a drawing loaded from a file takes from the
+  // file) and the symbol folder (which lies in each run's own folder).
   static nlohmann::json dump() {
     nlohmann::json d = wb::files::dumpDrawing({.addresses = false});
     d.erase("name");
+    d["savevar"].erase("sympath");
     return d;
   }
   // The differences between two dumps, as a JSON patch (empty: the same drawing).
