@@ -38,13 +38,14 @@ bool hostKey(MacroLocals& l) {
   return GlobalKey(l, l.InputResult.key);
 }
 
-// The space that receives a void is shown again as it now is, and the selection made while the
-// void was entered is cleared.
+// The space that receives a void is shown again as it now is, the selection made while the void
+// was entered is cleared, and the main menu follows, whichever way the void was entered.
 void finishVoid(MacroLocals& l) {
   host().ssClear(kSelectionSet);
   entity fresh{};
   if (host().ent_get(&fresh, l.Ent.addr)) l.Ent = fresh;
   host().ent_draw(&l.Ent, 1);
+  for (int i = 0; i < kStateHistoryDepth && l.State != kMainMenuState; ++i) PopState(l);
 }
 
 // Makes the space, or adds the void, from a drawn outline of corners: Done when it was made,
@@ -201,7 +202,6 @@ void RectangleInput(MacroLocals& l) {
   if (forVoid) {
     host().unhilite_all(0, 1, 0);
     finishVoid(l);
-    popTimes(l, 2);
   } else if (o == Outcome::Failed) {
     PopState(l);
   }
@@ -243,9 +243,10 @@ void TypedSizeInput(MacroLocals& l) {
   const Outcome o = takeCorners(l, corners, forVoid);
   if (o == Outcome::Rejected) return;
   host().mark_clear();
-  if (forVoid) finishVoid(l);
-  // A space made has left these states already.
-  if (forVoid || o == Outcome::Failed) popTimes(l, forVoid ? 2 : 3);
+  if (forVoid)
+    finishVoid(l);
+  else if (o == Outcome::Failed)
+    popTimes(l, 3);  // a space made has left these states already
 }
 
 std::int32_t TypedAngleMenu(MacroLocals& l) {
@@ -287,7 +288,6 @@ void PolylineInput(MacroLocals& l) {
     }
   }
   if (forVoid) {
-    popTimes(l, 2);
     host().rubln_off();
     finishVoid(l);
     return;
@@ -335,7 +335,6 @@ void ThreePointInput(MacroLocals& l) {
   if (forVoid) {
     if (o == Outcome::Failed) return;
     finishVoid(l);
-    popTimes(l, 2);
     return;
   }
   if (o == Outcome::Failed) popTimes(l, 2);

@@ -84,6 +84,14 @@ class SampleRun : public PluginRun {
     return out;
   }
 
+  // The texts carrying the tag (a space's label lines), in scan order.
+  static std::vector<entity> labelTexts(const std::string& tag) {
+    std::vector<entity> texts;
+    for (entity e : entities(enttxt))
+      if (tagValue(e, tag)) texts.push_back(e);
+    return texts;
+  }
+
   static std::vector<entity> spaces() {
     std::vector<entity> out;
     for (entity e : entities(entpln))
