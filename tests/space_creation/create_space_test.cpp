@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 
 #include "macro/geometry/outline_shapes.h"
@@ -123,6 +125,37 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Contour", "F4\npoint 3200 3264\n", false, 0},
         ModeCase{"ExistingPolyline", "F7\npoint 96 3000\n", true, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+using DemoSession = SampleRun;
+
+TEST_F(DemoSession, MakesEveryRoomOfTheSampleASpace) {
+  // The washroom's outline, drawn beforehand, for the existing-polyline mode.
+  entity washroom{};
+  geometry::MakeClosedOutline(washroom,
+                              geometry::RectangleByCorners({14176, 8928, 0}, {17184, 15264, 0}));
+  ASSERT_TRUE(host().ent_add(&washroom));
+  std::ifstream in(ARVENA_SOURCE_DIR "/examples/demo.session", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  play(text.str());
+  const std::vector<entity> made = spaces();
+  ASSERT_EQ(made.size(), 10u);
+  // The rooms' inside areas together (examples/README.md), less the storage room's duct shaft.
+  double total = 0;
+  for (const entity& s : made) total += record(s).area;
+  EXPECT_NEAR(total, 320952.0 * 1024.0 - 768.0 * 768.0, 1e-2);
+  for (const entity& s : made) {
+    const model::StandardAtr rec = record(s);
+    EXPECT_EQ(labelTexts(dcal::str(rec.tag)).size(), 3u) << dcal::str(rec.Name);
+  }
+}
 
 }  // namespace
 }  // namespace arvena::testing
