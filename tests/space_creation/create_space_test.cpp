@@ -6,8 +6,8 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include "macro/geometry/outline_shapes.h"
 #include "macro/host/process_state.h"
