@@ -3,12 +3,12 @@
 // answered with OK, the record, the measurements and the label. The space made is taken away
 // again (untimed), so that every iteration makes one space on the same plan.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "contract/short_string.hpp"
 #include "macro/app/entry_point.h"
@@ -118,10 +118,10 @@ void BM_CreateSpaceByContour(benchmark::State& state) {
   long made = 0;
   int room = 0;
   for (auto _ : state) {
-    driver.queue({{1, arvena::wb::session::DialogAnswer{
-                          "TfmSpaceProperties",
-                          {{Op::Set, "edNumber", "1"}, {Op::Set, "cbName", "Room"},
-                           {Op::Press, "btnOK", ""}}}}});
+    driver.queue({{1, arvena::wb::session::DialogAnswer{"TfmSpaceProperties",
+                                                        {{Op::Set, "edNumber", "1"},
+                                                         {Op::Set, "cbName", "Room"},
+                                                         {Op::Press, "btnOK", ""}}}}});
     const Point click = plan.clickIn(room % plan.cols, (room / plan.cols) % plan.rows);
     ++room;
     if (!arvena::wb::session::answerPoint(click).empty() || !session.resume(&error)) {
