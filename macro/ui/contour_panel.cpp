@@ -10,6 +10,7 @@
 #include "macro/host/process_state.h"
 #include "macro/model/settings.h"
 #include "macro/ui/dcad_edit.h"
+#include "macro/ui/modal.h"
 
 namespace arvena::ui {
 
@@ -100,6 +101,7 @@ void ShowContourPanel(bool wanted) {
     return;
   }
   if (p == nullptr) {
+    if (!EnsureApplication()) return;
     p = new TfmContourParameters();
     processState().contourPanel = std::make_unique<PanelHandle>(p);
     p->RestorePosition();
