@@ -106,14 +106,15 @@ void BM_CreateSpaceByContour(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // Contour mode, with the plan's wall thickness and doors as the trace's values.
+  // The plan's wall thickness and doors as the trace's values, shown by the contour panel that
+  // contour mode opens.
   auto* l = static_cast<arvena::MacroLocals*>(session.block());
+  l->ContourThick = plan.wallThick;
+  l->MaxOpening = plan.doorWidth + plan.wallThick;
   if (!arvena::wb::session::answerKey(DCAL_KEY_F1 + 3).empty() || !session.resume(&error)) {
     state.SkipWithError("contour mode was not taken");
     return;
   }
-  l->ContourThick = plan.wallThick;
-  l->MaxOpening = plan.doorWidth + plan.wallThick;
   using Op = arvena::wb::session::DialogAction::Op;
   long made = 0;
   int room = 0;
