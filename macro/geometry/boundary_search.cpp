@@ -187,13 +187,16 @@ bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<Plan
   }
 }
 
-bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline) {
+bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline,
+                    double fromRadius) {
   host().setnil(&outline.addr);
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   const double opening = std::isfinite(maxOpening) ? std::max(0.0, maxOpening) : 0.0;
   NearLines near(p, onLayer);
   double radius = std::max(1, pickRadius()) * host().pixsize();
   if (!(radius > 0)) return false;
+  // Doubled exactly as NearestLineLayer doubles, so the windows are the ones it would reach.
+  while (std::isfinite(fromRadius) && 2 * radius <= fromRadius) radius *= 2;
   int emptyRounds = 0;
   std::optional<PlanFace> face;
   for (;;) {
@@ -218,7 +221,7 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
   }
 }
 
-bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
+bool NearestLineLayer(const Point& p, lgl_addr& onLayer, double& reached) {
   mode_type m{};
   host().mode_init1(&m);
   host().mode_enttype(&m, entlin);
@@ -235,7 +238,10 @@ bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
     radius *= 2;
   }
   setPickRadius(saved);
-  if (found) onLayer = e.lyr;
+  if (found) {
+    onLayer = e.lyr;
+    reached = radius / 2;
+  }
   return found;
 }
 
