@@ -199,12 +199,31 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
   while (std::isfinite(fromRadius) && 2 * radius <= fromRadius) radius *= 2;
   int emptyRounds = 0;
   std::optional<PlanFace> face;
+  // Whether lines came in since the region was last looked for.
+  bool stale = false;
+  const auto lookAgain = [&] {
+    if (stale) face = FaceAround(near.lines(), xy(p), opening);
+    stale = false;
+  };
   for (;;) {
     const long added = near.reach(radius);
     // A window the pick radius cannot hold: the region stands if no line is left outside.
-    if (added < 0) return face && near.complete() && addFace(*face, outline);
+    if (added < 0) {
+      lookAgain();
+      return face && near.complete() && addFace(*face, outline);
+    }
     emptyRounds = added == 0 ? emptyRounds + 1 : 0;
-    if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
+    stale = stale || added > 0;
+    // No region found in this window could be final when even the nearest line is too far for
+    // that: the window grows first, as it would for the region, and the region is looked for
+    // once, in a window that may hold it. Any window that holds a region's farthest point plus
+    // the largest opening finds that same region, so this changes nothing but the cost.
+    const double least = stale ? LeastFarthest(near.lines(), xy(p)) + opening : 0;
+    if (stale && least > radius && least <= kFarBeyond * radius && emptyRounds < kEmptyRounds) {
+      radius = std::max(2 * radius, std::min(least * (1 + 1e-9), kFarBeyond * radius));
+      continue;
+    }
+    lookAgain();
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
     const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -872,6 +873,22 @@ bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
       if (boundaryDistance(q, loop) <= eps) return false;
   }
   return true;
+}
+
+double LeastFarthest(const std::vector<PlanSegment>& lines, PlanXY p) {
+  if (!finite(p)) return std::numeric_limits<double>::infinity();
+  const auto usable = [](const PlanSegment& s) { return finite(s.a) && finite(s.b); };
+  if (!std::all_of(lines.begin(), lines.end(), usable)) {
+    // The lines FaceAround takes.
+    std::vector<PlanSegment> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), usable);
+    return LeastFarthest(kept, p);
+  }
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const PlanSegment& s : lines) nearest = std::min(nearest, distanceTo(s, p));
+  if (!std::isfinite(nearest)) return nearest;
+  // A corner is a point of a line, or stands for one within the tolerance in each coordinate.
+  return std::max(0.0, nearest - 4 * toleranceFor(lines, p));
 }
 
 double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p) {
