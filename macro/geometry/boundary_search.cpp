@@ -22,6 +22,9 @@ constexpr double kMaxPickPixels = 1e9;
 // Doublings of the window without a new line before the search asks whether any line is left.
 constexpr int kEmptyRounds = 6;
 
+// Walls gathered round a click on most plans.
+constexpr std::size_t kUsualWalls = 32;
+
 // The display mode that shows every outline's sides.
 constexpr std::uint8_t kShowVoidSides = 3;
 
@@ -132,6 +135,9 @@ NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) 
   wallTypes(mode_);
   host().mode_1lyr(&mode_, layer_);
   host().mode_ignore(&mode_, true);
+  // A room's walls and their neighbours, as a rule, without growing the list on the way.
+  marked_.reserve(kUsualWalls);
+  lines_.reserve(kUsualWalls);
 }
 
 NearLines::~NearLines() {

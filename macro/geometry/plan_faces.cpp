@@ -407,10 +407,17 @@ class Arrangement {
     const PlanSegment& b = segs_[ib];
     const auto sa = [&](Split at) { found_.push_back({ia, at}); };
     const auto sb = [&](Split at) { found_.push_back({ib, at}); };
+    // A point beyond a side's box by twice the tolerance is farther than the tolerance from it
+    // whatever the rounding: it is not measured.
+    const auto nearBox = [&](int i, PlanXY q) {
+      const std::array<double, 4>& bx = box_[i];
+      return q.x >= bx[0] - 2 * eps_ && q.y >= bx[1] - 2 * eps_ && q.x <= bx[2] + 2 * eps_ &&
+             q.y <= bx[3] + 2 * eps_;
+    };
     for (PlanXY q : {b.a, b.b})
-      if (distanceTo(a, q) <= eps_) sa({paramOn(a, q), q});
+      if (nearBox(ia, q) && distanceTo(a, q) <= eps_) sa({paramOn(a, q), q});
     for (PlanXY q : {a.a, a.b})
-      if (distanceTo(b, q) <= eps_) sb({paramOn(b, q), q});
+      if (nearBox(ib, q) && distanceTo(b, q) <= eps_) sb({paramOn(b, q), q});
     if (!isArc(a.bulge) && !isArc(b.bulge)) {
       const PlanXY r = sub(a.b, a.a), s = sub(b.b, b.a);
       const double lr = norm(r), ls = norm(s), d = cross(r, s);
@@ -837,13 +844,14 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
 std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY p,
                                    double maxOpening) {
   if (!finite(p)) return std::nullopt;
-  std::vector<PlanSegment> all;
+  // The lines and the arrangement are kept for the thread's next search, with their buffers.
+  thread_local std::vector<PlanSegment> all;
+  thread_local Arrangement arrangement;
+  all.clear();
   for (const PlanSegment& s : lines)
     if (finite(s.a) && finite(s.b)) all.push_back(s);
   if (all.empty()) return std::nullopt;
   for (const PlanSegment& s : OpeningClosures(all, maxOpening)) all.push_back(s);
-  // One arrangement a thread, rebuilt for each search: its buffers outlive the search.
-  thread_local Arrangement arrangement;
   arrangement.build(all, toleranceFor(all, p));
   return arrangement.faceAround(p);
 }

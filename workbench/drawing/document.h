@@ -242,11 +242,20 @@ class Document {
     std::vector<Id> ids;
   } boxCache_;
   // The entities last found near a place: a search repeated at the same place with the same
-  // radius (marking each entity found and asking again) asks the index once.
+  // radius (marking each entity found and asking again) asks the index once. Asked a second time,
+  // the entities within the radius are ranked once in the order the search picks them, so that
+  // each further search passes over only those it has already returned.
   struct NearCache {
     double box[4] = {0, 0, 0, 0};
+    double x = 0, y = 0, radius = 0;
     uint64_t version = 0;
     std::vector<Id> ids;
+    int asked = 0;
+    struct Ranked {
+      double dist, size;
+      Id id;
+    };
+    std::vector<Ranked> ranked;
   } nearCache_;
   uint64_t revision_ = 0;
 };
