@@ -3,6 +3,7 @@
 #include "macro/host/process_state.h"
 #include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_table.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
 
 namespace arvena::interaction {
@@ -15,6 +16,7 @@ void InputStep() {
 
 std::int32_t MenuStep() {
   MacroLocals& l = locals();
+  labels::RefreshPendingLabels(l);
   const StateEntry* e = FindState(l.State);
   if (e == nullptr || e->menu == nullptr) {
     // State 0, and any state without a menu, ends the macro.

@@ -81,6 +81,12 @@ void RefreshAllSpaces(MacroLocals& l, bool onlyOutdated) {
   }
 }
 
+void RefreshPendingLabels(MacroLocals& l) {
+  if (!l.LabelsPending) return;
+  l.LabelsPending = false;
+  RefreshAllSpaces(l, true);
+}
+
 void RelabelSpace(MacroLocals& l, entity& space) {
   model::StandardAtr rec{};
   if (space.enttype != entpln || !model::ReadSpaceAtr(space, rec)) return;
