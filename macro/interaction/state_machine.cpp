@@ -16,13 +16,13 @@ void InputStep() {
 
 std::int32_t MenuStep() {
   MacroLocals& l = locals();
-  labels::RefreshPendingLabels(l);
   const StateEntry* e = FindState(l.State);
   if (e == nullptr || e->menu == nullptr) {
     // State 0, and any state without a menu, ends the macro.
     ExitCleanup();
     return 0;
   }
+  labels::RefreshPendingLabels(l);
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
   return e->menu(l);
 }

@@ -29,12 +29,14 @@ class PendingRefresh : public LabelTest {
 TEST_F(PendingRefresh, TheNextMenuStepRefreshesPendingLabels) {
   outdatedLabel();
   locals_.State = kMainMenuState;
+  processState().initialisedLocals = &locals_;  // as start-up leaves it
   interaction::MenuStep();
   EXPECT_EQ(text(lines().at(0)), shown_) << "nothing pending";
   locals_.LabelsPending = true;
   interaction::MenuStep();
   EXPECT_FALSE(locals_.LabelsPending);
   EXPECT_NE(text(lines().at(0)), shown_);
+  processState().initialisedLocals = nullptr;
 }
 
 TEST_F(PendingRefresh, TheStartOptionRefreshesOutdatedLabels) {
