@@ -3,6 +3,7 @@
 #include "macro/host/process_state.h"
 #include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_table.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
 
 namespace arvena::interaction {
@@ -21,6 +22,7 @@ std::int32_t MenuStep() {
     ExitCleanup();
     return 0;
   }
+  labels::RefreshPendingLabels(l);
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
   return e->menu(l);
 }

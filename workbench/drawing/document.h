@@ -172,6 +172,9 @@ class Document {
   // to the later one.
   lgl_addr nearest(const ScanMode& m, double x, double y, double radius, bool skipUnused);
   bool passes(Id id, const ScanMode& m) const;
+  // The same with the entities that carry the scan's attribute already looked up (null when none
+  // do), so that a walk does not look the name up again for every candidate.
+  bool passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const;
 
   // ---- symbols ----
   // The symbol definition of that name already in the drawing, or nil.

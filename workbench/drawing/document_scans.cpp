@@ -106,6 +106,11 @@ const std::vector<Id>& Document::boxResult(const ScanMode& m) {
 }
 
 bool Document::passes(Id id, const ScanMode& m) const {
+  return passes(id, m,
+                m.hasAttribute ? storage_->entitiesWithAttribute(modeAttributeName(m)) : nullptr);
+}
+
+bool Document::passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const {
   const EntityRecord* r = storage_->entity(id);
   if (!r) return false;
   if (m.typeMask && (r->type < 0 || r->type > 31 || !(m.typeMask & (1u << r->type)))) return false;
@@ -131,10 +136,7 @@ bool Document::passes(Id id, const ScanMode& m) const {
       break;
     }
   }
-  if (m.hasAttribute) {
-    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
-    if (!with || !with->count(id)) return false;
-  }
+  if (m.hasAttribute && (!withAttribute || !withAttribute->count(id))) return false;
   if (m.hasBox) {
     if (r->extent.empty) return false;
     const double x0 = std::min(m.box[0], m.box[2]), x1 = std::max(m.box[0], m.box[2]);
@@ -190,8 +192,9 @@ lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
     }
   }
   if (drivers.back().set) drivers.back().size = drivers.back().set->size();
+  const std::map<Id, int>* with =
+      m.hasAttribute ? storage_->entitiesWithAttribute(modeAttributeName(m)) : nullptr;
   if (m.hasAttribute) {
-    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
     static const std::map<Id, int> kNone;
     Driver d;
     d.map = with ? with : &kNone;
@@ -207,7 +210,7 @@ lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
   const Driver& best = *std::min_element(
       drivers.begin(), drivers.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
   for (Id id = best.next(from); id; id = best.next(id))
-    if (passes(id, m)) return entityAddr(id);
+    if (passes(id, m, with)) return entityAddr(id);
   return lgl_addr{0, 0};
 }
 
