@@ -172,6 +172,9 @@ class Document {
   // to the later one.
   lgl_addr nearest(const ScanMode& m, double x, double y, double radius, bool skipUnused);
   bool passes(Id id, const ScanMode& m) const;
+  // The same with the entities that carry the scan's attribute already looked up (null when none
+  // do), so that a walk does not look the name up again for every candidate.
+  bool passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const;
 
   // ---- symbols ----
   // The symbol definition of that name already in the drawing, or nil.
@@ -242,11 +245,20 @@ class Document {
     std::vector<Id> ids;
   } boxCache_;
   // The entities last found near a place: a search repeated at the same place with the same
-  // radius (marking each entity found and asking again) asks the index once.
+  // radius (marking each entity found and asking again) asks the index once. Asked a second time,
+  // the entities within the radius are ranked once in the order the search picks them, so that
+  // each further search passes over only those it has already returned.
   struct NearCache {
     double box[4] = {0, 0, 0, 0};
+    double x = 0, y = 0, radius = 0;
     uint64_t version = 0;
     std::vector<Id> ids;
+    int asked = 0;
+    struct Ranked {
+      double dist, size;
+      Id id;
+    };
+    std::vector<Ranked> ranked;
   } nearCache_;
   uint64_t revision_ = 0;
 };
