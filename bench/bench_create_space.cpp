@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QInputDevice>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using arvena::host;
+
+// Qt's process-wide list of input devices is made before the application, so that it outlives
+// the devices the dialogs create on it (see tests/support/input_devices.cpp).
+const bool deviceListMade = [] {
+  (void)QInputDevice::devices();
+  return true;
+}();
 
 std::int32_t DCAL_CALL inProcessMain(std::int32_t hostState, std::int32_t action, void* block,
                                      void*) {
