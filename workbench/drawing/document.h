@@ -64,6 +64,11 @@ class Document {
   // Drawing units per screen pixel.
   double pixelSize() const { return view_.unitsPerPixel; }
 
+  // Grows with every change to what the drawing stores (undo, redo and opening another drawing
+  // included; scan marks and the screen are not), so that a front end can tell whether the
+  // drawing still is what it last opened or saved.
+  uint64_t editCount() const { return edits_; }
+
   // ---- transactions and undo ----
   void beginTransaction();
   void endTransaction();
@@ -249,6 +254,7 @@ class Document {
     std::vector<Id> ids;
   } nearCache_;
   uint64_t revision_ = 0;
+  uint64_t edits_ = 0;
 };
 
 }  // namespace arvena::wb
