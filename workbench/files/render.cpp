@@ -13,6 +13,8 @@
 #include "contract/short_string.hpp"
 #include "fileio/atomic_write.h"
 #include "workbench/api/host_api.h"
+#include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace arvena::wb::files {
 
@@ -212,13 +214,40 @@ QTransform fitView(const DrawingArea& area, const QSizeF& device) {
                     device.height() / 2 + scale * cy);
 }
 
-void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style) {
+void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style,
+                  const ScreenOptions& screen) {
   const QTransform before = painter.transform();
   painter.setTransform(view);
+  const DisplayModel& display = document().display();
+  const auto shown = [&](const entity& found) {
+    if (screen.displayModel && display.isErased(entityId(found.addr))) return false;
+    if (!screen.visible) return true;
+    entity e = found;
+    Point lo{}, hi{};
+    ent_extent(&e, &lo, &hi);
+    const DrawingArea& v = *screen.visible;
+    return !(hi.x < v.xmin || lo.x > v.xmax || hi.y < v.ymin || lo.y > v.ymax);
+  };
   for (const lgl_addr lyr : layersOn()) {
     std::vector<entity> entities;
-    forEachOnLayer(lyr, [&](const entity& e) { entities.push_back(e); });
+    forEachOnLayer(lyr, [&](const entity& e) {
+      if (shown(e)) entities.push_back(e);
+    });
     paintEntities(painter, entities, style, 0);
+  }
+  if (screen.displayModel) {
+    for (const DisplayItem& item : display.items()) {
+      if (item.ent.enttype == entpln) {
+        paintPolylineChain(painter, item.ent, item.vertices, style);
+      } else {
+        paintOne(painter, item.ent, style, 0);
+      }
+    }
+    for (const Id id : display.highlighted()) {
+      entity e{};
+      if (ent_get(&e, entityAddr(id)) && !display.isErased(id) && lyr_ison(e.lyr))
+        paintHighlight(painter, e, screen.highlight, style);
+    }
   }
   painter.setTransform(before);
 }
