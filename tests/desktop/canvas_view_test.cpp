@@ -104,5 +104,49 @@ TEST_F(CanvasView, ZoomToExtentsShowsEverythingDrawn) {
   EXPECT_GT(fill, 0.85);
 }
 
+// Pixels that differ clearly between two pictures of the same size.
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+              std::abs(p.blue() - q.blue()) >
+          24)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(CanvasView, APannedPictureIsTheDrawingPaintedAfresh) {
+  openWindow();
+  wheel(QPointF(450, 350), 2);
+  canvas().grab();
+  // A drag in several moves: each frame shifts the last picture and paints what came into view.
+  QTest::mousePress(&canvas(), Qt::MiddleButton, {}, QPoint(400, 300));
+  for (const QPoint& p : {QPoint(430, 290), QPoint(470, 320), QPoint(420, 380), QPoint(300, 330)}) {
+    QTest::mouseMove(&canvas(), p);
+    canvas().grab();
+  }
+  QTest::mouseRelease(&canvas(), Qt::MiddleButton, {}, QPoint(300, 330));
+  const QImage panned = canvas().grab().toImage();
+  canvas().redrawDrawing();
+  const QImage fresh = canvas().grab().toImage();
+  ASSERT_EQ(panned.size(), fresh.size());
+  EXPECT_LE(differingPixels(panned, fresh), panned.width() / 10);
+  // The comparison means something: the sample's walls cover many pixels.
+  QImage blank(fresh.size(), fresh.format());
+  blank.fill(Qt::white);
+  EXPECT_GT(differingPixels(fresh, blank), 2000);
+}
+
+TEST_F(CanvasView, AChangeToTheDrawingShowsAtTheNextFrame) {
+  openWindow();
+  const QImage before = canvas().grab().toImage();
+  addLine(2000);
+  const QImage after = canvas().grab().toImage();
+  EXPECT_GT(differingPixels(before, after), 20);
+}
+
 }  // namespace
 }  // namespace arvena::testing

@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QInputDevice>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +62,19 @@ inline void clickStandardButton(QWidget& window, QMessageBox::StandardButton whi
   QTest::mouseClick(box->button(which), Qt::LeftButton);
 }
 
+// The application of the test process, made once and kept to the end: windows the tests leave
+// behind (the screen's own widget that tool tips hang from) would reach Qt statics that are gone
+// when an application ended with the other statics deleted them.
+inline void ensureDesktopApplication() {
+  if (qApp) return;
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "test_desktop";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+}
+
 class DesktopTest : public HostTest {
  protected:
   void SetUp() override {
@@ -71,11 +84,7 @@ class DesktopTest : public HostTest {
     ASSERT_TRUE(wb::session::installSupportFiles(ARVENA_SOURCE_DIR "/support",
                                                  wb::hostSetup().macroDir, &error))
         << error;
-    // The application lives in a static that ends at exit. Qt's list of input devices is a
-    // static of its own that the application's devices leave when they go; made first, it ends
-    // after the application instead of before it.
-    if (!qApp) QInputDevice::devices();
-    wb::session::ensureApplication();
+    ensureDesktopApplication();
   }
 
   void TearDown() override {

@@ -25,6 +25,9 @@ using session::menuState;
 // Views closer or farther than this lose precision or show nothing useful.
 constexpr double kFinestUnitsPerPixel = 1e-6;
 constexpr double kCoarsestUnitsPerPixel = 1e9;
+// Pixels round a painted area whose entities are painted too: wide pens and glyphs reach a little
+// beyond the extents they are found by.
+constexpr int kAreaMargin = 8;
 // Size of the cross at the reference point, and of the dots of the polyline being entered.
 constexpr double kCrossPixels = 6;
 constexpr double kVertexPixels = 3;
@@ -33,8 +36,8 @@ QPointF qt(const Point& p) {
   return {p.x, p.y};
 }
 
-QPen screenPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(colour, 1.0, style);
+QPen screenPen(const QColor& colour) {
+  QPen pen(colour, 1.0);
   pen.setCosmetic(true);
   return pen;
 }
@@ -126,14 +129,60 @@ void DrawingCanvas::resizeEvent(QResizeEvent*) {
   }
 }
 
-void DrawingCanvas::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), canvasStyle().background);
-  painter.setRenderHint(QPainter::Antialiasing, true);
+void DrawingCanvas::redrawDrawing() {
+  picture_.valid = false;
+  update();
+}
+
+void DrawingCanvas::paintArea(QPainter& painter, const QRect& area) const {
+  painter.save();
+  painter.setClipRect(area);
+  const QRect reach = area.adjusted(-kAreaMargin, -kAreaMargin, kAreaMargin, kAreaMargin);
+  const QPointF a = toDrawing(reach.bottomLeft() + QPointF(0, 1));
+  const QPointF b = toDrawing(reach.topRight() + QPointF(1, 0));
   files::ScreenOptions screen;
-  screen.visible = shownArea();
+  screen.visible = files::DrawingArea{a.x(), a.y(), b.x(), b.y()};
   screen.displayModel = true;
   files::paintDrawing(painter, viewTransform(), canvasStyle(), screen);
+  painter.restore();
+}
+
+void DrawingCanvas::refreshPicture() {
+  const std::uint64_t edits = document().editCount();
+  const std::uint64_t display = document().display().revision();
+  Picture& p = picture_;
+  bool shifts = p.valid && p.image.size() == size() && p.unitsPerPixel == unitsPerPixel_ &&
+                p.edits == edits && p.display == display;
+  // Where the old picture lies in the new view, in pixels (the drawing's y runs up the screen).
+  const QPointF shift((p.centre.x() - centre_.x()) / unitsPerPixel_,
+                      (centre_.y() - p.centre.y()) / unitsPerPixel_);
+  const QPoint whole(static_cast<int>(std::lround(shift.x())),
+                     static_cast<int>(std::lround(shift.y())));
+  shifts = shifts && std::abs(shift.x() - whole.x()) < 1e-6 &&
+           std::abs(shift.y() - whole.y()) < 1e-6 && std::abs(whole.x()) < width() &&
+           std::abs(whole.y()) < height();
+  if (shifts && whole.isNull()) return;
+
+  QImage next(size(), QImage::Format_ARGB32_Premultiplied);
+  next.fill(canvasStyle().background);
+  QPainter painter(&next);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (shifts) {
+    painter.drawImage(whole, p.image);
+    const QRegion exposed = QRegion(rect()) - QRegion(QRect(whole, size()));
+    for (const QRect& strip : exposed) paintArea(painter, strip);
+  } else {
+    paintArea(painter, rect());
+  }
+  painter.end();
+  p = Picture{std::move(next), centre_, unitsPerPixel_, edits, display, true};
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent*) {
+  refreshPicture();
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_.image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
   paintFeedback(painter);
 }
 
@@ -169,7 +218,7 @@ void DrawingCanvas::paintFeedback(QPainter& painter) const {
     painter.drawRect(QRectF(p - QPointF(half, half), p + QPointF(half, half)));
   }
   if (cursor) {
-    painter.setPen(screenPen(ink, Qt::DashLine));
+    painter.setPen(screenPen(ink));
     painter.setBrush(Qt::NoBrush);
     if (f.rubberLineFrom) painter.drawLine(view.map(qt(*f.rubberLineFrom)), view.map(*cursor));
     if (f.rubberBoxCorner)

@@ -4,8 +4,10 @@
 // about the cursor; the middle button pans.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 #include "contract/dcal.h"
@@ -38,6 +40,10 @@ class DrawingCanvas : public QWidget {
   // Shows everything drawn, with a margin.
   void zoomExtents();
 
+  // Paints the drawing afresh at the next paint (after the plug-in's call, which may have changed
+  // what is drawn in ways the drawing's edit count does not tell, such as the text settings).
+  void redrawDrawing();
+
   // The step the zoom keys and one wheel notch take, and the share of the canvas a pan key moves.
   static constexpr double kZoomStep = 1.25;
   static constexpr double kPanShare = 0.25;
@@ -55,6 +61,8 @@ class DrawingCanvas : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void refreshPicture();
+  void paintArea(QPainter& painter, const QRect& area) const;
   void paintFeedback(QPainter& painter) const;
   void paintDraggedSelection(QPainter& painter, const QTransform& move) const;
   void publishView();
@@ -65,6 +73,18 @@ class DrawingCanvas : public QWidget {
   std::optional<QPointF> cursor_;       // in pixels, while over the canvas
   std::optional<QPointF> panningFrom_;  // in pixels, while the middle button is down
   bool extentsPending_ = true;          // the first showing fits the drawing
+
+  // The drawing as painted for a view, kept between frames: a view moved by whole pixels at the
+  // same scale shifts it and paints only the strips that come into sight, so panning a large
+  // plan costs a copy of the picture and two thin strips per frame.
+  struct Picture {
+    QImage image;
+    QPointF centre;
+    double unitsPerPixel = 0;
+    std::uint64_t edits = 0;
+    std::uint64_t display = 0;
+    bool valid = false;
+  } picture_;
 };
 
 }  // namespace arvena::wb::desktop

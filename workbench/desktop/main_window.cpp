@@ -242,7 +242,7 @@ void MainWindow::refresh() {
                            : QFileInfo(QString::fromStdString(host_.filePath())).fileName();
   setWindowTitle(name + "[*] - Arvena workbench");
   setWindowModified(host_.modified());
-  canvas_->update();
+  canvas_->redrawDrawing();
 }
 
 void MainWindow::report(const std::string& why) {

@@ -177,6 +177,9 @@ class Document {
   // to the later one.
   lgl_addr nearest(const ScanMode& m, double x, double y, double radius, bool skipUnused);
   bool passes(Id id, const ScanMode& m) const;
+  // Entities of any layer whose extents meet the box (borders included), in identifier order,
+  // which is the order scans go through a layer: what a screen showing that area draws.
+  std::vector<Id> entitiesMeeting(const PlanBox& box);
 
   // ---- symbols ----
   // The symbol definition of that name already in the drawing, or nil.

@@ -219,22 +219,31 @@ void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& s
   const QTransform before = painter.transform();
   painter.setTransform(view);
   const DisplayModel& display = document().display();
-  const auto shown = [&](const entity& found) {
-    if (screen.displayModel && display.isErased(entityId(found.addr))) return false;
-    if (!screen.visible) return true;
-    entity e = found;
-    Point lo{}, hi{};
-    ent_extent(&e, &lo, &hi);
-    const DrawingArea& v = *screen.visible;
-    return !(hi.x < v.xmin || lo.x > v.xmax || hi.y < v.ymin || lo.y > v.ymax);
+  const std::vector<lgl_addr> layers = layersOn();
+  // The entities to paint, layer by layer in the drawing's order.
+  std::vector<std::vector<entity>> byLayer(layers.size());
+  const auto layerIndex = [&layers](lgl_addr lyr) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      if (dcal::sameAddr(layers[i], lyr)) return i;
+    return std::nullopt;
   };
-  for (const lgl_addr lyr : layersOn()) {
-    std::vector<entity> entities;
-    forEachOnLayer(lyr, [&](const entity& e) {
-      if (shown(e)) entities.push_back(e);
-    });
-    paintEntities(painter, entities, style, 0);
+  const auto keep = [&](const entity& e, std::size_t layer) {
+    if (!screen.displayModel || !display.isErased(entityId(e.addr))) byLayer[layer].push_back(e);
+  };
+  if (screen.visible) {
+    // Only what meets the area, found through the spatial index; a scan of the layer would
+    // read every entity of the drawing for each frame.
+    const DrawingArea& v = *screen.visible;
+    for (const Id id : document().entitiesMeeting(PlanBox{v.xmin, v.ymin, v.xmax, v.ymax})) {
+      entity e{};
+      if (!ent_get(&e, entityAddr(id))) continue;
+      if (const auto i = layerIndex(e.lyr)) keep(e, *i);
+    }
+  } else {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      forEachOnLayer(layers[i], [&](const entity& e) { keep(e, i); });
   }
+  for (const auto& entities : byLayer) paintEntities(painter, entities, style, 0);
   if (screen.displayModel) {
     for (const DisplayItem& item : display.items()) {
       if (item.ent.enttype == entpln) {
