@@ -2,8 +2,11 @@
 
 #include "macro/host/process_state.h"
 #include "macro/interaction/exit_cleanup.h"
+#include "macro/interaction/main_menu.h"
 #include "macro/interaction/state_table.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
+#include "macro/ui/contour_panel.h"
 
 namespace arvena::interaction {
 
@@ -21,7 +24,14 @@ std::int32_t MenuStep() {
     ExitCleanup();
     return 0;
   }
+  // A host operation may have changed spaces: their outdated labels are brought up to date.
+  if (l.LabelsPending) {
+    labels::RefreshAllSpaces(l, true);
+    l.LabelsPending = false;
+  }
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
+  // The contour panel is shown exactly while the main menu traces rooms.
+  ui::ShowContourPanel(l.State == kMainMenuState && l.InputMode == input_mode::Contour);
   return e->menu(l);
 }
 

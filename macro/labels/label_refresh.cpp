@@ -1,0 +1,126 @@
+#include "macro/labels/label_refresh.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "contract/short_string.hpp"
+#include "macro/geometry/space_outdated.h"
+#include "macro/host/host_api.h"
+#include "macro/host/host_version.h"
+#include "macro/labels/label_find.h"
+#include "macro/labels/label_geometry.h"
+#include "macro/labels/label_group.h"
+#include "macro/labels/space_label.h"
+#include "macro/model/space_family.h"
+#include "macro/model/space_record.h"
+
+namespace arvena::labels {
+
+namespace {
+
+constexpr double kNoTurn = 1e-5;
+
+// The spaces of the drawing: polylines carrying the space attribute, on every layer.
+std::vector<lgl_addr> allSpaces() {
+  mode_type mode{};
+  host().mode_init(&mode);
+  host().mode_lyr(&mode, lyr_all);
+  host().mode_enttype(&mode, entpln);
+  const str12 name = dcal::make<str12>(model::kSpaceAttributeName);
+  host().mode_atr(&mode, &name);
+  std::vector<lgl_addr> out;
+  for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode))
+    out.push_back(a);
+  return out;
+}
+
+// The stacked-fraction pieces of the listed label entities: entities of their groups carrying
+// the link tag with a negative value.
+std::vector<entity> fractionPieces(std::vector<entity>& label, const std::string& tag) {
+  std::vector<entity> pieces;
+  for (entity& e : label) {
+    if (e.enttype != enttxt) continue;
+    mode_type mode{};
+    host().mode_init(&mode);
+    host().mode_group(&mode, &e);
+    const str12 name = dcal::make<str12>(tag);
+    host().mode_atr(&mode, &name);
+    for (entity& p : ScanEntities(mode)) {
+      attrib a{};
+      if (!model::FindTagAttribute(p, tag, a) || a.atrtype != atr_int || a.v.int_val >= 0) continue;
+      bool seen = false;
+      for (const entity& q : pieces) seen = seen || dcal::sameAddr(q.addr, p.addr);
+      if (!seen) pieces.push_back(p);
+    }
+    break;  // a label's entities share one group
+  }
+  return pieces;
+}
+
+void erase(std::vector<entity>& ents) {
+  for (entity& e : ents) {
+    host().ent_draw(&e, 0);
+    host().ent_del(&e);
+  }
+}
+
+}  // namespace
+
+void RefreshAllSpaces(MacroLocals& l, bool onlyOutdated) {
+  const bool undo = HostHasUndo(l);
+  for (const lgl_addr a : allSpaces()) {
+    entity space{};
+    model::StandardAtr rec{};
+    if (!host().ent_get(&space, a) || !model::ReadSpaceAtr(space, rec)) continue;
+    if (onlyOutdated && !geometry::SpaceOutdated(space, rec)) continue;
+    if (undo) host().UndoStartTransaction();
+    UpdateSpaceLabels(l, space, rec, false);
+    model::RefreshCompanion(space);
+    if (undo) host().UndoEndTransaction();
+  }
+}
+
+void RelabelSpace(MacroLocals& l, entity& space) {
+  model::StandardAtr rec{};
+  if (space.enttype != entpln || !model::ReadSpaceAtr(space, rec)) return;
+  const std::string tag = dcal::str(rec.tag);
+  const Point centroid = OutlineCentroid(space);
+  std::vector<entity> old;
+  Point before{};
+  double turn = 0.0;
+  LabelMidpointAndAngle(space, centroid, old, before, turn);
+  std::vector<entity> oldPieces = fractionPieces(old, tag);
+  erase(old);
+  erase(oldPieces);
+
+  const entity savedEnt = l.Ent;
+  const bool savedAutoPlace = l.AutoPlace;
+  l.Ent = space;
+  l.AutoPlace = true;
+  const lgl_addr previous = host().getlyrcurr();
+  host().lyr_set(space.lyr);
+  const int n = CreateSpaceLabel(l, rec);
+  host().lyr_set(previous);
+  host().stopgroup();
+  if (n > 0) LinkLabelWith(l.LabelDrag, space);
+  l.AutoPlace = savedAutoPlace;
+  l.Ent = savedEnt;
+
+  std::vector<entity> made;
+  if (std::abs(turn) >= kNoTurn && FindSpaceLabels(space, made)) TurnEntities(made, before, turn);
+  made.clear();
+  Point after{};
+  double newTurn = 0.0;
+  LabelMidpointAndAngle(space, centroid, made, after, newTurn);
+  MoveEntities(made, Point{before.x - after.x, before.y - after.y, 0.0});
+  for (entity& e : made) host().ent_draw(&e, 1);
+
+  attrib count{};
+  if (model::FindTagAttribute(space, tag, count) && count.atrtype == atr_int) {
+    count.v.int_val = n;
+    host().atr_update(&count);
+  }
+}
+
+}  // namespace arvena::labels
