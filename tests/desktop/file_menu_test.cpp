@@ -126,7 +126,10 @@ TEST_F(FileMenu, ABrokenDxfPlanSaysWhatTheImportFound) {
   std::ofstream(file) << "this is no DXF\n";
   answerBox(QMessageBox::Ok);
   EXPECT_FALSE(window_->openPath(QString::fromStdString(file)));
-  EXPECT_TRUE(said_.contains("broken.dxf")) << said_.toStdString();
+  // The import's verdict, once, naming the file once.
+  EXPECT_TRUE(said_.contains("not a DXF")) << said_.toStdString();
+  EXPECT_EQ(said_.count("broken.dxf"), 1) << said_.toStdString();
+  EXPECT_FALSE(said_.contains("arvena:")) << said_.toStdString();
   EXPECT_EQ(entityCount(), count);
 }
 

@@ -302,6 +302,12 @@ void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+void DrawingCanvas::leaveEvent(QEvent*) {
+  // Rubber bands and drags follow the cursor only while it is over the drawing.
+  cursor_.reset();
+  update();
+}
+
 void DrawingCanvas::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches != 0) zoomAbout(std::pow(kZoomStep, notches), event->position());

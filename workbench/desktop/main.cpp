@@ -26,7 +26,10 @@ double hostClockNow() {
 
 int fail(const QString& message) {
   std::cerr << "arvena-workbench: " << message.toStdString() << "\n";
-  QMessageBox::critical(nullptr, "Arvena workbench", message);
+  // Off-screen nobody would see the box, and it would wait for ever.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal")
+    QMessageBox::critical(nullptr, "Arvena workbench", message);
   return 1;
 }
 
@@ -42,8 +45,10 @@ int main(int argc, char** argv) {
                                "Drawing file (.arv) or DXF plan to open (default: the "
                                "built-in sample)",
                                "[file]");
+  // Qt's application takes "-plugin" (and "--plugin") for its own plug-ins, so the macro's
+  // library has an option of another name.
   const QCommandLineOption pluginOption(
-      "plugin", "Plug-in library (default: libArvena.so beside this program or in the build)",
+      "library", "Plug-in library (default: libArvena.so beside this program or in the build)",
       "path");
   const QCommandLineOption supportOption(
       "support", "Folder with Arvena.msg and Arvena.lbl (default: found above this program)",
@@ -68,13 +73,13 @@ int main(int argc, char** argv) {
 
   desktop::WorkbenchHost host(library->main());
   desktop::MainWindow window(host);
+  const bool opened =
+      parser.positionalArguments().isEmpty()
+          ? host.openSample(&error)
+          : host.openFile(parser.positionalArguments().front().toStdString(), &error);
+  if (!opened) return fail(QString::fromStdString(error));
   window.show();
-  if (parser.positionalArguments().isEmpty()) {
-    if (!host.openSample(&error)) return fail(QString::fromStdString(error));
-    window.canvas()->zoomExtents();
-  } else {
-    window.openPath(parser.positionalArguments().front());
-  }
+  window.canvas()->zoomExtents();
   window.refresh();
   return app.exec();
 }

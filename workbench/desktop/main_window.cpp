@@ -139,6 +139,12 @@ MainWindow::MainWindow(WorkbenchHost& host, QWidget* parent)
   refresh();
 }
 
+MainWindow::~MainWindow() {
+  // The host and the menu state outlive the window: nothing may call back into it.
+  host_.setOperationHandler(nullptr);
+  menuState().colourChooser = nullptr;
+}
+
 void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->addAction("&Open...", QKeySequence::Open, this, &MainWindow::openFile);

@@ -24,6 +24,7 @@ class MainWindow : public QMainWindow {
 
  public:
   explicit MainWindow(WorkbenchHost& host, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   DrawingCanvas* canvas() const { return canvas_; }
   FunctionKeyBar* keyBar() const { return keyBar_; }

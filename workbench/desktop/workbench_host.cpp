@@ -37,6 +37,17 @@ std::string defaultDxfReader() {
   return (here / "arvena").string();
 }
 
+// What the reader said last (its verdict; problem lines come before it), without the program's
+// and the file's names, which the caller puts in front.
+std::string readerVerdict(const QString& said, const std::string& path) {
+  const QStringList lines = said.split('\n', Qt::SkipEmptyParts);
+  if (lines.isEmpty()) return "the DXF reader failed";
+  QString verdict = lines.back().trimmed();
+  for (const QString& prefix : {QString("arvena: "), QString::fromStdString(path) + ": "})
+    if (verdict.startsWith(prefix)) verdict = verdict.mid(prefix.size());
+  return verdict.toStdString();
+}
+
 bool waitsForKey(RequestKind kind) {
   return kind != RequestKind::None && kind != RequestKind::Polyline &&
          kind != RequestKind::HostKey && kind != RequestKind::Tangents;
@@ -122,8 +133,7 @@ bool WorkbenchHost::importDxf(const std::string& path, std::string* error) {
     return false;
   }
   if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-    const QString said = QString::fromUtf8(reader.readAllStandardError()).trimmed();
-    if (error) *error = said.isEmpty() ? "the DXF reader failed" : said.toStdString();
+    if (error) *error = readerVerdict(QString::fromUtf8(reader.readAllStandardError()), path);
     return false;
   }
   const bool loaded = loadDrawing(converted, error);
