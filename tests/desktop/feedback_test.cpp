@@ -31,10 +31,13 @@ class Feedback : public DesktopTest {
     image_ = canvas().grab().toImage();
   }
 
+  // Whether a pixel round the drawing point passes the test; the picture has the screen's pixels.
   bool near(QPointF at, const std::function<bool(QColor)>& test) {
-    const QPoint c = canvas().toPixel(at).toPoint();
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
+    const double ratio = image_.devicePixelRatio();
+    const QPoint c = (canvas().toPixel(at) * ratio).toPoint();
+    const int reach = static_cast<int>(std::ceil(ratio));
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
         if (image_.valid(c + QPoint(dx, dy)) && test(image_.pixelColor(c + QPoint(dx, dy))))
           return true;
     return false;

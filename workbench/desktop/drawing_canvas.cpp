@@ -134,12 +134,12 @@ void DrawingCanvas::redrawDrawing() {
   update();
 }
 
-void DrawingCanvas::paintArea(QPainter& painter, const QRect& area) const {
+void DrawingCanvas::paintArea(QPainter& painter, const QRectF& area) const {
   painter.save();
   painter.setClipRect(area);
-  const QRect reach = area.adjusted(-kAreaMargin, -kAreaMargin, kAreaMargin, kAreaMargin);
-  const QPointF a = toDrawing(reach.bottomLeft() + QPointF(0, 1));
-  const QPointF b = toDrawing(reach.topRight() + QPointF(1, 0));
+  const QRectF reach = area.adjusted(-kAreaMargin, -kAreaMargin, kAreaMargin, kAreaMargin);
+  const QPointF a = toDrawing(reach.bottomLeft());
+  const QPointF b = toDrawing(reach.topRight());
   files::ScreenOptions screen;
   screen.visible = files::DrawingArea{a.x(), a.y(), b.x(), b.y()};
   screen.displayModel = true;
@@ -150,29 +150,37 @@ void DrawingCanvas::paintArea(QPainter& painter, const QRect& area) const {
 void DrawingCanvas::refreshPicture() {
   const std::uint64_t edits = document().editCount();
   const std::uint64_t display = document().display().revision();
+  // The picture has the screen's own pixels (more than the widget's on a high-density screen),
+  // so that it is as sharp as painting straight onto the widget.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
   Picture& p = picture_;
-  bool shifts = p.valid && p.image.size() == size() && p.unitsPerPixel == unitsPerPixel_ &&
-                p.edits == edits && p.display == display;
-  // Where the old picture lies in the new view, in pixels (the drawing's y runs up the screen).
-  const QPointF shift((p.centre.x() - centre_.x()) / unitsPerPixel_,
-                      (centre_.y() - p.centre.y()) / unitsPerPixel_);
+  bool shifts = p.valid && p.image.size() == pixels && p.image.devicePixelRatio() == ratio &&
+                p.unitsPerPixel == unitsPerPixel_ && p.edits == edits && p.display == display;
+  // Where the old picture lies in the new view, in the screen's pixels (the drawing's y runs up
+  // the screen).
+  const QPointF shift((p.centre.x() - centre_.x()) / unitsPerPixel_ * ratio,
+                      (centre_.y() - p.centre.y()) / unitsPerPixel_ * ratio);
   const QPoint whole(static_cast<int>(std::lround(shift.x())),
                      static_cast<int>(std::lround(shift.y())));
   shifts = shifts && std::abs(shift.x() - whole.x()) < 1e-6 &&
-           std::abs(shift.y() - whole.y()) < 1e-6 && std::abs(whole.x()) < width() &&
-           std::abs(whole.y()) < height();
+           std::abs(shift.y() - whole.y()) < 1e-6 && std::abs(whole.x()) < pixels.width() &&
+           std::abs(whole.y()) < pixels.height();
   if (shifts && whole.isNull()) return;
 
-  QImage next(size(), QImage::Format_ARGB32_Premultiplied);
+  QImage next(pixels, QImage::Format_ARGB32_Premultiplied);
+  next.setDevicePixelRatio(ratio);
   next.fill(canvasStyle().background);
   QPainter painter(&next);
   painter.setRenderHint(QPainter::Antialiasing, true);
   if (shifts) {
-    painter.drawImage(whole, p.image);
-    const QRegion exposed = QRegion(rect()) - QRegion(QRect(whole, size()));
-    for (const QRect& strip : exposed) paintArea(painter, strip);
+    painter.drawImage(QPointF(whole) / ratio, p.image);
+    // What came into sight: whole pixels of the screen, painted in the widget's units.
+    const QRegion exposed = QRegion(QRect(QPoint(0, 0), pixels)) - QRect(whole, pixels);
+    for (const QRect& strip : exposed)
+      paintArea(painter, QRectF(QPointF(strip.topLeft()) / ratio, QSizeF(strip.size()) / ratio));
   } else {
-    paintArea(painter, rect());
+    paintArea(painter, QRectF(rect()));
   }
   painter.end();
   p = Picture{std::move(next), centre_, unitsPerPixel_, edits, display, true};
@@ -181,7 +189,7 @@ void DrawingCanvas::refreshPicture() {
 void DrawingCanvas::paintEvent(QPaintEvent*) {
   refreshPicture();
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_.image);
+  painter.drawImage(QPointF(0, 0), picture_.image);
   painter.setRenderHint(QPainter::Antialiasing, true);
   paintFeedback(painter);
 }

@@ -63,7 +63,7 @@ class DrawingCanvas : public QWidget {
 
  private:
   void refreshPicture();
-  void paintArea(QPainter& painter, const QRect& area) const;
+  void paintArea(QPainter& painter, const QRectF& area) const;
   void paintFeedback(QPainter& painter) const;
   void paintDraggedSelection(QPainter& painter, const QTransform& move) const;
   void publishView();
