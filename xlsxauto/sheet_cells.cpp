@@ -187,6 +187,8 @@ SheetCells readSheetCells(const pugi::xml_node& sheetData,
         cell.formula = std::move(writer.out);
       }
       std::string_view value = v.text().get();
+      // A value element without text is no value (openpyxl writes formulas so).
+      if (value.empty() && type != "str" && type != "inlineStr") v = pugi::xml_node();
       if (type == "s") {
         if (v) {
           std::size_t index = 0;
