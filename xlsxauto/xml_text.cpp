@@ -79,6 +79,9 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '"':
         out += "&quot;";
         break;
+      case '\r':  // a carriage return written as it is would be read as a line feed
+        out += "&#13;";
+        break;
       case '_':
         // A literal "_xHHHH_" would read back as the character it names; its underscore is
         // written escaped itself.

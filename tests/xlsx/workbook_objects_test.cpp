@@ -66,6 +66,7 @@ TEST_F(WorkbookObjects, ValuesAreTakenAsTyped) {
       {"null empties", Variant::null(), VariantKind::Empty, ""},
       {"an error value", Variant::cellError(automation::kCellErrorDivideByZero), VariantKind::Error,
        "2007"},
+      {"line breaks", "two\r\nlines\n", VariantKind::Text, "two\r\nlines\n"},
       {"control characters and markup", "a<b>&\"c\"\x01_x0041_", VariantKind::Text,
        "a<b>&\"c\"\x01_x0041_"},
   };
