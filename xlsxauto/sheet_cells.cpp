@@ -257,7 +257,7 @@ void appendSheetRows(std::string& out, const SheetCells& cells) {
       out += ' ';
       out += name;
       out += "=\"";
-      appendEscaped(out, value);
+      appendAttributeValue(out, value);
       out += '"';
     }
     if (sheetRow.cells.empty()) {
@@ -272,7 +272,7 @@ void appendSheetRows(std::string& out, const SheetCells& cells) {
       out += '"';
       if (!cell.style.empty()) {
         out += " s=\"";
-        appendEscaped(out, cell.style);
+        appendAttributeValue(out, cell.style);
         out += '"';
       }
       bool hasFormula = !cell.formula.empty();
@@ -302,7 +302,7 @@ void appendSheetRows(std::string& out, const SheetCells& cells) {
           out += " t=\"e\">";
           out += cell.formula;
           out += "<v>";
-          appendEscaped(out, cell.text);
+          appendAttributeValue(out, cell.text);
           out += "</v></c>";
           break;
         case Cell::Kind::Text:

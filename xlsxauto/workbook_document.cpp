@@ -379,29 +379,29 @@ std::string WorkbookDocument::sheetPart(const Worksheet& sheet) const {
   pugi::xml_document xml;
   pugi::xml_node root = parsePart(sheet.partName, original ? *original : kBlankWorksheet, xml);
   pugi::xml_node sheetData = childNamed(root, "sheetData");
-  while (sheetData.first_child()) sheetData.remove_child(sheetData.first_child());
   if (pugi::xml_node dimension = childNamed(root, "dimension"))
     dimension.attribute("ref").set_value(usedArea(sheet.cells).c_str());
-  // The rows are written as text into the place of the emptied sheetData element.
-  std::string printed = printXmlPart(xml);
-  std::string empty = "<" + std::string(sheetData.name()) + "/>";
-  std::size_t at = printed.find(empty);
-  if (at == std::string::npos) {
-    empty = "<" + std::string(sheetData.name()) + " />";
-    at = printed.find(empty);
+  // The root's other children are printed as they are, sheetData in between as new rows.
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+  out.reserve(out.size() + sheet.cells.rows.size() * 256 + (original ? original->size() : 0));
+  appendStartTag(out, root);
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+    if (child != sheetData) {
+      appendNode(out, child);
+      continue;
+    }
+    appendStartTag(out, sheetData);
+    // Rows are written unprefixed; a prefixed sheetData makes the spreadsheet namespace the
+    // default inside it.
+    if (localName(sheetData) != std::string_view(sheetData.name())) {
+      out.pop_back();
+      out += " xmlns=\"" + std::string(kMainNamespace) + "\">";
+    }
+    appendSheetRows(out, sheet.cells);
+    out += "</" + std::string(sheetData.name()) + ">";
   }
-  if (at == std::string::npos) throw std::logic_error("the emptied sheetData was not printed");
-  std::string rows;
-  rows.reserve(sheet.cells.rows.size() * 256);
-  rows += "<" + std::string(sheetData.name());
-  // Rows are written unprefixed; a prefixed sheetData makes the spreadsheet namespace the default.
-  if (localName(sheetData) != std::string_view(sheetData.name()))
-    rows += " xmlns=\"" + std::string(kMainNamespace) + "\"";
-  rows += ">";
-  appendSheetRows(rows, sheet.cells);
-  rows += "</" + std::string(sheetData.name()) + ">";
-  printed.replace(at, empty.size(), rows);
-  return printed;
+  out += "</" + std::string(root.name()) + ">";
+  return out;
 }
 
 std::string WorkbookDocument::write() const {

@@ -63,6 +63,56 @@ std::string printXmlPart(const pugi::xml_document& document) {
   return std::move(writer.out);
 }
 
+void appendAttributeValue(std::string& out, std::string_view value) {
+  for (char c : value) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void appendStartTag(std::string& out, const pugi::xml_node& element) {
+  out += '<';
+  out += element.name();
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    out += ' ';
+    out += a.name();
+    out += "=\"";
+    appendAttributeValue(out, a.value());
+    out += '"';
+  }
+  out += '>';
+}
+
+void appendNode(std::string& out, const pugi::xml_node& node) {
+  StringWriter writer;
+  writer.out = std::move(out);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  out = std::move(writer.out);
+}
+
 void appendEscaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];

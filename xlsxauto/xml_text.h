@@ -16,7 +16,17 @@ bool parseXmlPart(std::string_view name, std::string_view bytes, pugi::xml_docum
 // The document as a part: the XML declaration and the elements without added white space.
 std::string printXmlPart(const pugi::xml_document& document);
 
-// text with &, <, > and " written as entities, for element text and attribute values. Characters
+// An attribute value: &, <, > and " as entities, tab, line feed and carriage return as character
+// references (which attribute value normalisation would otherwise turn into blanks).
+void appendAttributeValue(std::string& out, std::string_view value);
+
+// The element's start tag with its attributes ("<row r=\"1\">").
+void appendStartTag(std::string& out, const pugi::xml_node& element);
+// The node as XML, without added white space.
+void appendNode(std::string& out, const pugi::xml_node& node);
+
+// Cell text with &, <, > and " written as entities and carriage returns as a character reference.
+// Characters
 // XML 1.0 cannot hold (control characters other than tab, line feed and carriage return) are
 // written in the _xHHHH_ form spreadsheet files use.
 void appendEscaped(std::string& out, std::string_view text);

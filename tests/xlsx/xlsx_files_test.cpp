@@ -169,6 +169,28 @@ TEST_F(XlsxFiles, UntouchedPartsComeBackByteForByte) {
   EXPECT_NE(rebuilt.find("<dimension ref=\"A1:C1\"/>"), std::string::npos) << rebuilt;
 }
 
+TEST_F(XlsxFiles, RowsGoIntoTheSheetsOwnSheetData) {
+  // An element of the same name elsewhere in the sheet (here an empty one inside another element)
+  // is kept where it is; the rows go into the sheet's own sheetData.
+  writeFile(
+      "nested.xlsx",
+      zipOf(blankWith(
+          "xl/worksheets/sheet1.xml",
+          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cols><sheetData/></cols><sheetData><row r="1"><c r="A1" t="e"><v>#N/A</v></c></row></sheetData><pageMargins left="0.75" right="0.7&#10;5"/></worksheet>)")));
+  Object app = newApplication();
+  Object book = call(workbooks(app), "Open", {path("nested.xlsx")}).asObject();
+  put(cell(sheet(book, 1), 2, 2), "Value", "new");
+  call(book, "Save");
+  std::string rebuilt = partOf(path("nested.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(rebuilt.find("<cols><sheetData/></cols><sheetData><row r=\"1\">"), std::string::npos)
+      << rebuilt;
+  EXPECT_NE(rebuilt.find("right=\"0.7&#10;5\""), std::string::npos) << rebuilt;
+  call(book, "Close");
+  Object opened = call(workbooks(app), "Open", {path("nested.xlsx")}).asObject();
+  EXPECT_EQ(valueAt(sheet(opened, 1), 1, 1).asCellError(), automation::kCellErrorNotAvailable);
+  EXPECT_EQ(valueAt(sheet(opened, 1), 2, 2).asText(), "new");
+}
+
 // Files may be at most `bytes` long while it lives, as on a nearly full device.
 class FileSizeLimit {
  public:
