@@ -149,8 +149,6 @@ std::string relationshipPrefix(pugi::xml_node root) {
 }  // namespace
 
 std::unique_ptr<WorkbookDocument> WorkbookDocument::blank() {
-  std::string bytes;
-  std::string error;
   std::vector<PackagePart> parts = {
       {std::string(kContentTypesPart), kBlankContentTypes},
       {"_rels/.rels", kBlankRootRelationships},
@@ -236,10 +234,6 @@ void WorkbookDocument::load(std::string_view bytes, const PackageLimits& limits)
     if (localName(s) != "sheet") continue;
     std::string id = attributeNamed(s, "id").value();
     pugi::xml_node rel = relsRoot.find_child_by_attribute("Id", id.c_str());
-    if (!rel) {
-      for (pugi::xml_node r = relsRoot.first_child(); r && !rel; r = r.next_sibling())
-        if (localName(r) == "Relationship" && id == r.attribute("Id").value()) rel = r;
-    }
     if (!rel) damaged("sheet \"" + std::string(s.attribute("name").value()) + "\" has no part");
     if (std::string_view(rel.attribute("Type").value()) != kWorksheetType) continue;
     auto sheet = std::make_unique<Worksheet>();
