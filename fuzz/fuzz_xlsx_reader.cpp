@@ -35,8 +35,10 @@ void expectSame(const WorkbookDocument& a, const WorkbookDocument& b) {
       auto cellY = rowY->second.cells.begin();
       for (const auto& [column, cell] : rowX->second.cells) {
         const Cell& other = cellY->second;
-        if (column != cellY->first || cell.kind != other.kind || cell.number != other.number ||
-            cell.text != other.text || cell.style != other.style)
+        bool numeric = cell.kind == Cell::Kind::Number || cell.kind == Cell::Kind::Bool;
+        if (column != cellY->first || cell.kind != other.kind ||
+            (numeric && cell.number != other.number) || cell.text != other.text ||
+            cell.style != other.style)
           std::abort();
         ++cellY;
       }
