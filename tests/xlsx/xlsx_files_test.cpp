@@ -191,6 +191,25 @@ TEST_F(XlsxFiles, RowsGoIntoTheSheetsOwnSheetData) {
   EXPECT_EQ(valueAt(sheet(opened, 1), 2, 2).asText(), "new");
 }
 
+TEST_F(XlsxFiles, ATemplateSavedAsXlsxBecomesAWorkbook) {
+  const std::string sheetType = "spreadsheetml.sheet.main+xml";
+  const std::string templateType = "spreadsheetml.template.main+xml";
+  std::vector<xlsx::PackagePart> parts = blankWith("x", "");
+  for (auto& p : parts)
+    if (p.name == "[Content_Types].xml")
+      p.bytes.replace(p.bytes.find(sheetType), sheetType.size(), templateType);
+  writeFile("model.xltx", zipOf(parts));
+  Object app = newApplication();
+  Object book = call(workbooks(app), "Add", {path("model.xltx")}).asObject();
+  EXPECT_EQ(get(book, "Name").asText(), "model1");
+  call(book, "SaveAs", {path("copy.xltx")});
+  EXPECT_NE(partOf(path("copy.xltx"), "[Content_Types].xml").find(templateType), std::string::npos);
+  call(book, "SaveAs", {path("book.xlsx")});
+  std::string types = partOf(path("book.xlsx"), "[Content_Types].xml");
+  EXPECT_EQ(types.find(templateType), std::string::npos) << types;
+  EXPECT_NE(types.find(sheetType), std::string::npos) << types;
+}
+
 // Files may be at most `bytes` long while it lives, as on a nearly full device.
 class FileSizeLimit {
  public:
