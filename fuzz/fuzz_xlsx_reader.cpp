@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expectSame(*document, *again);
 
   Cell& written = document->sheet(0).cells.at(1, 1);
+  document->sheet(0).cells.dropFormula(written);
   written.kind = Cell::Kind::Text;
   written.text = "written";
-  written.formula.clear();
   document->sheet(0).changed = true;
   again = WorkbookDocument::read(document->write());
   expectSame(*document, *again);

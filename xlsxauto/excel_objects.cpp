@@ -215,10 +215,7 @@ void assignCell(SheetCells& cells, int row, int column, const Variant& value) {
   if (!existing && (value.isEmpty() || value.isMissing() || value.kind() == VariantKind::Null))
     return;
   Cell& cell = existing ? *existing : cells.at(row, column);
-  if (!cell.formula.empty()) {
-    cell.formula.clear();
-    cells.formulaDropped = true;
-  }
+  cells.dropFormula(cell);
   cell.text.clear();
   cell.number = 0;
   switch (value.kind()) {

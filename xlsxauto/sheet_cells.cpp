@@ -92,6 +92,24 @@ Cell& SheetCells::at(int row, int column) {
   return rows[row].cells[column];
 }
 
+void SheetCells::dropFormula(Cell& cell) {
+  if (cell.formula.empty()) return;
+  if (cell.sharedMaster && cell.sharedGroup >= 0) {
+    int group = cell.sharedGroup;
+    for (auto& [row, sheetRow] : rows)
+      for (auto& [column, other] : sheetRow.cells)
+        if (other.sharedGroup == group) {
+          other.formula.clear();
+          other.sharedGroup = -1;
+          other.sharedMaster = false;
+        }
+  }
+  cell.formula.clear();
+  cell.sharedGroup = -1;
+  cell.sharedMaster = false;
+  formulaDropped = true;
+}
+
 std::string columnLetters(int column) {
   std::string letters;
   while (column > 0) {
@@ -177,14 +195,11 @@ SheetCells readSheetCells(const pugi::xml_node& sheetData,
       std::string_view type = attributeNamed(c, "t").value();
       pugi::xml_node v = childNamed(c, "v");
       if (pugi::xml_node f = childNamed(c, "f")) {
-        struct Writer : pugi::xml_writer {
-          std::string out;
-          void write(const void* data, std::size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-          }
-        } writer;
-        f.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-        cell.formula = std::move(writer.out);
+        appendNode(cell.formula, f);
+        if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("si")) {
+          cell.sharedGroup = f.attribute("si").as_int(-1);
+          cell.sharedMaster = f.attribute("ref") && f.text().get()[0] != '\0';
+        }
       }
       std::string_view value = v.text().get();
       // A value element without text is no value (openpyxl writes formulas so).

@@ -20,6 +20,10 @@ struct Cell {
   std::string text;     // Text; for Error its text ("#N/A")
   std::string style;    // the style index as read ("" for none); kept when the value changes
   std::string formula;  // the formula element as read, kept until the value is written
+  // A formula shared by a group of cells is written once, in the group's first cell (its
+  // master); the others name the group.
+  int sharedGroup = -1;  // the group's number (si), -1 for none
+  bool sharedMaster = false;
 };
 
 struct SheetRow {
@@ -35,6 +39,10 @@ struct SheetCells {
   const Cell* find(int row, int column) const;
   // The cell at (row, column), made when missing.
   Cell& at(int row, int column);
+  // Takes the formula out of a cell, keeping its value. When the cell holds a shared formula's
+  // text, the other cells of its group lose theirs too (they would name a formula no longer
+  // written), also keeping their values.
+  void dropFormula(Cell& cell);
 };
 
 // The cells of a worksheet part's sheetData. sharedStrings are the workbook's shared strings.

@@ -169,6 +169,29 @@ TEST_F(XlsxFiles, UntouchedPartsComeBackByteForByte) {
   EXPECT_NE(rebuilt.find("<dimension ref=\"A1:C1\"/>"), std::string::npos) << rebuilt;
 }
 
+TEST_F(XlsxFiles, OverwritingASharedFormulaKeepsTheGroupsValues) {
+  // C1:C3 share C1's formula; writing C1 leaves C2 and C3 their values without a formula that
+  // would name the group no cell writes any more. Another group stays as it was.
+  writeFile(
+      "shared.xlsx",
+      zipOf(blankWith(
+          "xl/worksheets/sheet1.xml",
+          sheetXml(
+              R"(<row r="1"><c r="C1"><f t="shared" ref="C1:C3" si="0">A1*2</f><v>2</v></c><c r="D1"><f t="shared" ref="D1:D2" si="1">A1*3</f><v>3</v></c></row>)"
+              R"(<row r="2"><c r="C2"><f t="shared" si="0"/><v>4</v></c><c r="D2"><f t="shared" si="1"/><v>6</v></c></row>)"
+              R"(<row r="3"><c r="C3"><f t="shared" si="0"/><v>6</v></c></row>)"))));
+  Object app = newApplication();
+  Object book = call(workbooks(app), "Open", {path("shared.xlsx")}).asObject();
+  put(cell(sheet(book, 1), 1, 3), "Value", 10);
+  call(book, "Save");
+  std::string rebuilt = partOf(path("shared.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(rebuilt.find("si=\"0\""), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find(R"(<c r="C2"><v>4</v></c>)"), std::string::npos) << rebuilt;
+  EXPECT_NE(rebuilt.find(R"(<c r="D2"><f t="shared" si="1"/><v>6</v></c>)"), std::string::npos)
+      << rebuilt;
+  EXPECT_EQ(valueAt(sheet(book, 1), 3, 3).asReal(), 6.0);
+}
+
 TEST_F(XlsxFiles, RowsGoIntoTheSheetsOwnSheetData) {
   // An element of the same name elsewhere in the sheet (here an empty one inside another element)
   // is kept where it is; the rows go into the sheet's own sheetData.
