@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgeos-dev
   libdxflib-dev python3-ezdxf
+  python3-openpyxl libreoffice-calc-nogui libxlsxwriter-dev
   fonts-dejavu-core
 )
 
