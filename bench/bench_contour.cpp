@@ -21,6 +21,11 @@ namespace {
 
 using arvena::host;
 
+// The trace's values when left alone: the host's default wall width and the largest opening
+// the plug-in starts with.
+constexpr double kDefaultWallWidth = 144;
+constexpr double kDefaultMaxOpening = 10000;
+
 // A fresh drawing holding a grid plan of about the given number of lines.
 arvena::testing::GridPlan DrawPlan(long lines, long* drawn) {
   arvena::wb::resetHost();
@@ -42,17 +47,40 @@ arvena::testing::GridPlan DrawPlan(long lines, long* drawn) {
   return plan;
 }
 
+// One room traced per iteration with the given largest opening and wall thickness.
+void TraceRooms(benchmark::State& state, double maxOpening, double wallThick);
+
 void BM_ContourSearchPerRoom(benchmark::State& state) {
+  const arvena::testing::GridPlan plan;
+  TraceRooms(state, plan.doorWidth + plan.wallThick, plan.wallThick);
+}
+BENCHMARK(BM_ContourSearchPerRoom)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with the trace's values a user leaves alone: the host's wall width (144 units, against
+// the plan's 200-unit walls) and the largest opening of 10000 units, far wider than the doors.
+void BM_ContourSearchPerRoomDefaults(benchmark::State& state) {
+  TraceRooms(state, kDefaultMaxOpening, kDefaultWallWidth);
+}
+BENCHMARK(BM_ContourSearchPerRoomDefaults)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+void TraceRooms(benchmark::State& state, double maxOpening, double wallThick) {
   long drawn = 0;
   const auto plan = DrawPlan(state.range(0), &drawn);
-  const double maxOpening = plan.doorWidth + plan.wallThick;
   int room = 0;
   long failures = 0;
   for (auto _ : state) {
     const Point click = plan.clickIn(room % plan.cols, (room / plan.cols) % plan.rows);
     ++room;
     entity outline{};
-    if (!arvena::geometry::ContourSearch(click, outline, maxOpening, plan.wallThick)) ++failures;
+    if (!arvena::geometry::ContourSearch(click, outline, maxOpening, wallThick)) ++failures;
     state.PauseTiming();
     if (!dcal::isNil(outline.addr)) host().ent_del(&outline);
     state.ResumeTiming();
@@ -61,11 +89,6 @@ void BM_ContourSearchPerRoom(benchmark::State& state) {
   state.counters["failures"] = static_cast<double>(failures);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ContourSearchPerRoom)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
 
 // n spaces, each with a companion outline and two labels, all on one layer.
 std::vector<entity> DrawSpaces(int n) {

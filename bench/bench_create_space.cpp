@@ -98,7 +98,10 @@ long takeSpacesAway() {
   return polylines;
 }
 
-void BM_CreateSpaceByContour(benchmark::State& state) {
+// One space made per iteration; with planValues the trace's values are the plan's wall thickness
+// and doors, otherwise they are left as the plug-in starts (the host's wall width, a largest
+// opening of 10000 units).
+void CreateSpaces(benchmark::State& state, bool planValues) {
   const fs::path root = freshHost();
   arvena::testing::GridPlan plan;
   const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(state.range(0) / 8.0))));
@@ -116,9 +119,11 @@ void BM_CreateSpaceByContour(benchmark::State& state) {
   }
   // The plan's wall thickness and doors as the trace's values, shown by the contour panel that
   // contour mode opens.
-  auto* l = static_cast<arvena::MacroLocals*>(session.block());
-  l->ContourThick = plan.wallThick;
-  l->MaxOpening = plan.doorWidth + plan.wallThick;
+  if (planValues) {
+    auto* l = static_cast<arvena::MacroLocals*>(session.block());
+    l->ContourThick = plan.wallThick;
+    l->MaxOpening = plan.doorWidth + plan.wallThick;
+  }
   if (!arvena::wb::session::answerKey(DCAL_KEY_F1 + 3).empty() || !session.resume(&error)) {
     state.SkipWithError("contour mode was not taken");
     return;
@@ -148,7 +153,20 @@ void BM_CreateSpaceByContour(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   fs::remove_all(root);
 }
+
+void BM_CreateSpaceByContour(benchmark::State& state) {
+  CreateSpaces(state, true);
+}
 BENCHMARK(BM_CreateSpaceByContour)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_CreateSpaceByContourDefaults(benchmark::State& state) {
+  CreateSpaces(state, false);
+}
+BENCHMARK(BM_CreateSpaceByContourDefaults)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

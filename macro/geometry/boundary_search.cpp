@@ -127,6 +127,50 @@ bool addFace(const PlanFace& face, entity& outline) {
   return true;
 }
 
+// Disks that cover a loop's bounding box: the box cut into tiles as near square as its shorter
+// side allows (at most kMostTiles along the longer one), each tile inside the disk round its
+// centre.
+constexpr int kMostTiles = 64;
+
+struct Tiles {
+  double lx = 0, ly = 0;  // the box's lower left corner
+  double w = 0, h = 0;    // one tile's width and height
+  int across = 0, up = 0;
+  double radius = 0;
+
+  Point centre(int i, int j) const { return Point{lx + (i + 0.5) * w, ly + (j + 0.5) * h, 0}; }
+
+  // Whether the tiles take in so much less than the disk of radius farthest that gathering the
+  // walls round each tile is the cheaper way to reach every wall near the loop.
+  bool worthIt(double farthest) const {
+    return radius > 0 && farthest * farthest > 4.0 * across * up * radius * radius;
+  }
+};
+
+Tiles tilesOver(const std::vector<PlanXY>& loop) {
+  Tiles t;
+  if (loop.empty()) return t;
+  double hx = loop.front().x, hy = loop.front().y;
+  t.lx = hx;
+  t.ly = hy;
+  for (const PlanXY& q : loop) {
+    t.lx = std::min(t.lx, q.x);
+    t.ly = std::min(t.ly, q.y);
+    hx = std::max(hx, q.x);
+    hy = std::max(hy, q.y);
+  }
+  const double bw = hx - t.lx, bh = hy - t.ly;
+  const double side = std::max(std::min(bw, bh), std::max(bw, bh) / kMostTiles);
+  if (!(side > 0) || !std::isfinite(side)) return t;
+  t.across = std::max(1, static_cast<int>(std::ceil(bw / side)));
+  t.up = std::max(1, static_cast<int>(std::ceil(bh / side)));
+  t.w = bw / t.across;
+  t.h = bh / t.up;
+  // Half the tile's diagonal, with room for rounding and for a wall that ends on the outline.
+  t.radius = std::hypot(t.w, t.h) / 2 * (1 + 1e-6) + 1e-9;
+  return t;
+}
+
 }  // namespace
 
 NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
@@ -146,12 +190,16 @@ NearLines::~NearLines() {
 }
 
 long NearLines::reach(double radius) {
+  return reachAround(p_, radius);
+}
+
+long NearLines::reachAround(const Point& at, double radius) {
   const int pixels = pixelsFor(radius);
   if (pixels == 0) return -1;
   setPickRadius(pixels);
   long added = 0;
   entity e{};
-  while (host().ent_near(&e, p_.x, p_.y, &mode_, true)) {
+  while (host().ent_near(&e, at.x, at.y, &mode_, true)) {
     host().ent_setunused(&e, true);
     marked_.push_back(e);
     addSides(e, lines_);
@@ -180,17 +228,32 @@ bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<Plan
   // from the click so that a trace that went round far more than the room is turned down as soon as
   // a line near the click is seen to cross it, without gathering the whole plan.
   const double farthest = FarthestFrom(outline, xy(p)) * (1 + 1e-9) + 1e-9;
-  double radius = std::min(farthest, std::max(1, pickRadius()) * host().pixsize());
+  // A long, narrow outline (rooms joined through their doors along a row) covers a small part of
+  // the disk out to its farthest corner: the window then grows only to the size of one tile, and
+  // the rest of the outline is checked against the walls near its tiles.
+  const Tiles tiles = tilesOver(outline);
+  const bool tiled = tiles.worthIt(farthest);
+  const double last = tiled ? std::min(farthest, tiles.radius) : farthest;
+  double radius = std::min(last, std::max(1, pickRadius()) * host().pixsize());
   std::size_t checked = 0;
-  for (;;) {
-    if (near.reach(radius) < 0) return true;
+  const auto freshSound = [&] {
     const std::vector<PlanSegment> fresh(near.lines().begin() + static_cast<long>(checked),
                                          near.lines().end());
     checked = near.lines().size();
-    if (!SoundOutline(outline, xy(p), fresh)) return false;
-    if (radius >= farthest) return true;
-    radius = std::min(farthest, 2 * radius);
+    return SoundOutline(outline, xy(p), fresh);
+  };
+  for (;;) {
+    if (near.reach(radius) < 0) return true;
+    if (!freshSound()) return false;
+    if (radius >= last) break;
+    radius = std::min(last, 2 * radius);
   }
+  if (!tiled || last >= farthest) return true;
+  for (int i = 0; i < tiles.across; ++i) {
+    for (int j = 0; j < tiles.up; ++j)
+      if (near.reachAround(tiles.centre(i, j), tiles.radius) < 0) return true;
+  }
+  return freshSound();
 }
 
 bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline,

@@ -27,6 +27,8 @@ class NearLines {
   // the number of walls added. -1 when the radius cannot be set as a pick radius (no pixel size,
   // or a radius of more pixels than the setting holds).
   long reach(double radius);
+  // The same round another point: every wall of the layer within radius of at.
+  long reachAround(const Point& at, double radius);
   // Whether every wall of the layer is collected (counted once, when first asked).
   bool complete();
   const std::vector<PlanSegment>& lines() const { return lines_; }

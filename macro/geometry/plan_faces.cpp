@@ -178,11 +178,18 @@ bool insideLoop(PlanXY q, const std::vector<PlanXY>& loop) {
   return in;
 }
 
-double boundaryDistance(PlanXY q, const std::vector<PlanXY>& loop) {
-  double d = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < loop.size(); ++i)
-    d = std::min(d, segmentDistance(q, loop[i], loop[(i + 1) % loop.size()]));
-  return d;
+// Whether q lies within eps of a side of the loop. A side whose box lies clear of q by more than
+// the tolerance and the rounding of a distance (twice the tolerance) is passed over unmeasured.
+bool nearLoop(PlanXY q, const std::vector<PlanXY>& loop, double eps) {
+  const double margin = 2 * eps;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const PlanXY c = loop[i], d = loop[(i + 1) % loop.size()];
+    if (q.x < std::min(c.x, d.x) - margin || q.x > std::max(c.x, d.x) + margin ||
+        q.y < std::min(c.y, d.y) - margin || q.y > std::max(c.y, d.y) + margin)
+      continue;
+    if (segmentDistance(q, c, d) <= eps) return true;
+  }
+  return false;
 }
 
 // Consecutive repeated points and corners where two straight sides run straight on are dropped.
@@ -745,8 +752,19 @@ bool crossesItself(const std::vector<PlanXY>& loop, double eps) {
   const std::size_t n = loop.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
-  const auto lo = [&](std::size_t i) { return std::min(loop[i].x, loop[(i + 1) % n].x); };
-  const auto hi = [&](std::size_t i) { return std::max(loop[i].x, loop[(i + 1) % n].x); };
+  // Sides are swept along the loop's longer extent, where fewer of them overlap: a loop long and
+  // narrow along y would otherwise have every side overlap every other in x.
+  double lx = loop.front().x, hx = lx, ly = loop.front().y, hy = ly;
+  for (const PlanXY& q : loop) {
+    lx = std::min(lx, q.x);
+    hx = std::max(hx, q.x);
+    ly = std::min(ly, q.y);
+    hy = std::max(hy, q.y);
+  }
+  const bool alongY = hy - ly > hx - lx;
+  const auto at = [&](std::size_t i) { return alongY ? loop[i].y : loop[i].x; };
+  const auto lo = [&](std::size_t i) { return std::min(at(i), at((i + 1) % n)); };
+  const auto hi = [&](std::size_t i) { return std::max(at(i), at((i + 1) % n)); };
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return lo(a) < lo(b); });
   for (std::size_t ii = 0; ii < n; ++ii) {
@@ -767,8 +785,18 @@ bool entersInside(const PlanSegment& line, const std::vector<PlanXY>& loop, doub
   if (!(lr > eps)) return false;
   std::vector<double> cuts = {0, 1};
   bool contact = false;
+  // A side whose box lies clear of the line's box, widened by more than the tolerance and the
+  // rounding of a distance, neither touches the line nor crosses it: it is passed over unmeasured.
+  const double margin = 2 * eps;
+  const double lx = std::min(line.a.x, line.b.x) - margin,
+               hx = std::max(line.a.x, line.b.x) + margin;
+  const double ly = std::min(line.a.y, line.b.y) - margin,
+               hy = std::max(line.a.y, line.b.y) + margin;
   for (std::size_t i = 0; i < loop.size(); ++i) {
     const PlanXY c = loop[i], d = loop[(i + 1) % loop.size()];
+    if (std::max(c.x, d.x) < lx || std::min(c.x, d.x) > hx || std::max(c.y, d.y) < ly ||
+        std::min(c.y, d.y) > hy)
+      continue;
     for (PlanXY q : {line.a, line.b})
       if (segmentDistance(q, c, d) <= eps) contact = true;
     for (PlanXY q : {c, d}) {
@@ -792,7 +820,7 @@ bool entersInside(const PlanSegment& line, const std::vector<PlanXY>& loop, doub
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
     if ((cuts[k + 1] - cuts[k]) * lr <= 2 * eps) continue;
     const PlanXY mid = add(line.a, scale(r, (cuts[k] + cuts[k + 1]) / 2));
-    if (insideLoop(mid, loop) && boundaryDistance(mid, loop) > eps) return true;
+    if (!nearLoop(mid, loop, eps) && insideLoop(mid, loop)) return true;
   }
   return false;
 }
@@ -871,14 +899,14 @@ bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
     if (loop.empty() || norm(sub(q, loop.back())) > eps) loop.push_back(q);
   while (loop.size() > 1 && norm(sub(loop.front(), loop.back())) <= eps) loop.pop_back();
   if (loop.size() < 3 || crossesItself(loop, eps)) return false;
-  if (!insideLoop(p, loop) || boundaryDistance(p, loop) <= eps) return false;
+  if (!insideLoop(p, loop) || nearLoop(p, loop, eps)) return false;
   for (const PlanSegment& line : lines)
     if (entersInside(line, loop, eps)) return false;
   // An outline traced along straight lines that an arc meets has passed a curved wall by.
   for (const PlanSegment& curve : curves) {
     if (!isArc(curve.bulge)) continue;
     for (PlanXY q : {curve.a, curve.b})
-      if (boundaryDistance(q, loop) <= eps) return false;
+      if (nearLoop(q, loop, eps)) return false;
   }
   return true;
 }

@@ -547,5 +547,60 @@ TEST_F(BoundarySearch, SoundOutlines) {
     EXPECT_EQ(SoundOutline(c.outline, c.click, c.lines), c.sound) << c.what;
 }
 
+// Walls the host's nearest-entity search hands out, counted through the host table.
+int gWallsFound = 0;
+decltype(DcalFunctions::ent_near) gHostEntNear = nullptr;
+dcal_bool DCAL_CALL CountingEntNear(entity* e, double x, double y, mode_type* m, dcal_bool unused) {
+  const dcal_bool found = gHostEntNear(e, x, y, m, unused);
+  if (found) ++gWallsFound;
+  return found;
+}
+
+// A trace that went along a row of rooms is long and narrow: it is checked against the walls near
+// it, not against every wall within its farthest corner's distance of the click, and a wall
+// reaching into it anywhere along its length still turns it down.
+TEST_F(BoundarySearch, LongNarrowTraceIsCheckedAgainstTheWallsNearIt) {
+  const std::vector<PlanXY> outline = {{0, 0}, {1000, 0}, {1000, 60000}, {0, 60000}};
+  const Point click{500, 500, 0};
+  struct Case {
+    std::string what;
+    std::vector<GridLine> extra;
+    bool sound;
+  };
+  const std::vector<Case> cases = {
+      {"nothing more", {}, true},
+      {"a wall beside the far end", {{1010, 59000, 1500, 59000}}, true},
+      {"an island near the far end", {{400, 59000, 600, 59000}}, true},
+      {"a wall across the far end", {{0, 59500, 1000, 59500}}, false},
+      {"a wall ending in the middle", {{-500, 30000, 300, 30000}}, false},
+      {"a wall into a tile's corner", {{1200, 12200, 900, 11900}}, false},
+      {"a wall through the far corner", {{800, 61000, 1100, 59000}}, false},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    host().PGSavevar()->pickradius = 9;
+    const entity first = addLine(0, 0, 1000, 0);
+    addLine(1000, 0, 1000, 60000);
+    addLine(1000, 60000, 0, 60000);
+    addLine(0, 60000, 0, 0);
+    for (const GridLine& l : c.extra) addLine(l.x1, l.y1, l.x2, l.y2);
+    // A field of walls away from the outline, all nearer the click than its far end.
+    for (int i = 0; i < 20; ++i)
+      for (int j = 0; j < 20; ++j) addLine(4000 + 2000 * i, 2000 * j, 4500 + 2000 * i, 2000 * j);
+    const int lines = count(entlin);
+    gWallsFound = 0;
+    gHostEntNear = gHost.ent_near;
+    gHost.ent_near = &CountingEntNear;
+    const bool sound = geometry::TracedOutlineSound(click, first.lyr, outline);
+    gHost.ent_near = gHostEntNear;
+    EXPECT_EQ(sound, c.sound) << c.what;
+    if (c.sound) {
+      EXPECT_LE(gWallsFound, 4 + static_cast<int>(c.extra.size()))
+          << c.what << ": walls away from the outline were read";
+    }
+    EXPECT_EQ(count(entlin, true), lines) << c.what << ": a line is left marked";
+  }
+}
+
 }  // namespace
 }  // namespace arvena::testing
