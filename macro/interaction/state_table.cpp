@@ -3,6 +3,7 @@
 #include <array>
 
 #include "macro/host/state_history.h"
+#include "macro/interaction/edit_states.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
 #include "macro/interaction/main_menu.h"
@@ -35,6 +36,18 @@ constexpr std::array kStates{
     StateEntry{46, ThreePointMenu, ThreePointInput},
     StateEntry{47, TypedSizeMenu, TypedSizeInput},
     StateEntry{48, TypedSizeMenu, TypedSizeInput},
+    // Editing existing spaces.
+    StateEntry{edit_state::Menu, EditMenu, EditMenuInput},
+    StateEntry{edit_state::Move, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::Copy, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::Turn, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::TurnAngle, TurnAngleMenu, TurnAngleInput},
+    StateEntry{edit_state::StepCorner, StepCornerMenu, StepCornerInput},
+    StateEntry{edit_state::MoveVertex, MoveVertexMenu, MoveVertexInput},
+    StateEntry{edit_state::MoveSide, MoveSideMenu, MoveSideInput},
+    StateEntry{edit_state::AddVertex, AddVertexMenu, AddVertexInput},
+    StateEntry{edit_state::Renumber, RenumberMenu, RenumberInput},
+    StateEntry{edit_state::RenumberMore, RenumberMoreMenu, RenumberMoreInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.

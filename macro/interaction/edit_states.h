@@ -1,0 +1,57 @@
+// The edit menu (state 23) and its operations on existing spaces: moving, copying and turning a
+// space with its family (states 100, 101, 103, 104), a quarter turn, stepping a corner (111),
+// moving a vertex or a side (112, 113), inserting a vertex (114), deleting a vertex or a void, and
+// renumbering (115, 116). Every change of a space recalculates it and its labels; a pick that
+// finds nothing, S0 and a refused edit leave the drawing as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "macro/host/macro_locals.h"
+
+namespace arvena::interaction {
+
+namespace edit_state {
+inline constexpr std::int32_t Menu = 23;
+inline constexpr std::int32_t Move = 100;
+inline constexpr std::int32_t Copy = 101;
+inline constexpr std::int32_t Turn = 103;
+inline constexpr std::int32_t TurnAngle = 104;
+inline constexpr std::int32_t StepCorner = 111;
+inline constexpr std::int32_t MoveVertex = 112;
+inline constexpr std::int32_t MoveSide = 113;
+inline constexpr std::int32_t AddVertex = 114;
+inline constexpr std::int32_t Renumber = 115;
+inline constexpr std::int32_t RenumberMore = 116;
+}  // namespace edit_state
+
+// The number after text by step: the last run of digits (before any trailing non-digits) counts
+// up by step, keeping at least its former number of digits. A text without digits, an empty text
+// or a step of 0 gives the text unchanged.
+std::string NextNumber(const std::string& text, std::int32_t step);
+
+std::int32_t EditMenu(MacroLocals& l);
+void EditMenuInput(MacroLocals& l);
+
+// Move, copy and turn (100, 101, 103) and the typed turn (104).
+std::int32_t FamilyDragMenu(MacroLocals& l);
+void FamilyDragInput(MacroLocals& l);
+std::int32_t TurnAngleMenu(MacroLocals& l);
+void TurnAngleInput(MacroLocals& l);
+
+std::int32_t StepCornerMenu(MacroLocals& l);
+void StepCornerInput(MacroLocals& l);
+std::int32_t MoveVertexMenu(MacroLocals& l);
+void MoveVertexInput(MacroLocals& l);
+std::int32_t MoveSideMenu(MacroLocals& l);
+void MoveSideInput(MacroLocals& l);
+std::int32_t AddVertexMenu(MacroLocals& l);
+void AddVertexInput(MacroLocals& l);
+
+std::int32_t RenumberMenu(MacroLocals& l);
+void RenumberInput(MacroLocals& l);
+std::int32_t RenumberMoreMenu(MacroLocals& l);
+void RenumberMoreInput(MacroLocals& l);
+
+}  // namespace arvena::interaction
