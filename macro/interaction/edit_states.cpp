@@ -36,6 +36,9 @@ constexpr std::int32_t kNumberLength = 9;
 constexpr int kMsgNoSpace = 29;
 constexpr int kMsgNoOperation = 30;
 constexpr int kMsgTurnAngle = 31;
+constexpr int kMsgLabelPosition = 37;
+constexpr int kMsgLabelTurnBy = 38;
+constexpr int kMsgLabelTurnTo = 39;
 constexpr int kMsgStepPoint = 51;
 constexpr int kMsgNotStraightCorner = 52;
 constexpr int kMsgNoVertex = 53;
@@ -50,7 +53,7 @@ constexpr int kMsgEditCrosses = 185;
 
 // The edit operations: the number kept in EditSel, its key, label and prompt.
 namespace op {
-constexpr std::int16_t Move = 1, Copy = 2, Turn = 3, QuarterTurn = 4, StepCorner = 9,
+constexpr std::int16_t Move = 1, Copy = 2, Turn = 3, QuarterTurn = 4, Label = 5, StepCorner = 9,
                        MoveVertex = 10, DeleteVertex = 11, AddVertex = 12, DeleteVoid = 13,
                        Renumber = 16;
 }  // namespace op
@@ -62,11 +65,12 @@ struct Operation {
   int prompt;
 };
 constexpr Operation kOperations[] = {
-    {op::Move, fkey::F1, 33, 42},         {op::Copy, fkey::F2, 34, 43},
-    {op::Turn, fkey::F3, 35, 44},         {op::QuarterTurn, fkey::F4, 36, 44},
-    {op::StepCorner, fkey::F9, 39, 41},   {op::MoveVertex, fkey::F10, 40, 47},
-    {op::DeleteVertex, fkey::S1, 65, 56}, {op::AddVertex, fkey::S2, 66, 57},
-    {op::DeleteVoid, fkey::S3, 67, 50},   {op::Renumber, fkey::S6, 43, 49},
+    {op::Move, fkey::F1, 33, 42},        {op::Copy, fkey::F2, 34, 43},
+    {op::Turn, fkey::F3, 35, 44},        {op::QuarterTurn, fkey::F4, 36, 44},
+    {op::Label, fkey::F5, 37, 45},       {op::StepCorner, fkey::F9, 39, 41},
+    {op::MoveVertex, fkey::F10, 40, 47}, {op::DeleteVertex, fkey::S1, 65, 56},
+    {op::AddVertex, fkey::S2, 66, 57},   {op::DeleteVoid, fkey::S3, 67, 50},
+    {op::Renumber, fkey::S6, 43, 49},
 };
 
 const Operation* operationOf(std::int16_t number) {
@@ -284,6 +288,14 @@ void editPoint(MacroLocals& l) {
       model::TurnSpace(l.Ent, p, std::numbers::pi / 2, true, labelGeometry());
       updateSpace(l, l.Ent);
       return;
+    case op::Label:
+      l.Pnt1 = p;
+      if (!model::CopySpaceFamily(l.Ent, model::FamilyCopy::None, true, false, l.Ent2, true)) {
+        Beep();
+        return;
+      }
+      PushState(l, edit_state::Label);
+      return;
     case op::StepCorner:
       pickVertexToStep(l, p);
       return;
@@ -357,6 +369,95 @@ void familyDragPoint(MacroLocals& l) {
   }
   updateSpace(l, l.Ent);
   endFamilyDrag(l);
+}
+
+mode_type familyScan() {
+  mode_type m{};
+  host().mode_init(&m);
+  host().mode_ss(&m, model::kFamilySet);
+  return m;
+}
+
+// The turn of the label being edited.
+double labelAngle() {
+  mode_type m = familyScan();
+  return labels::LabelAngle(m);
+}
+
+// Turns every label entity by angle about the label's midpoint, which is kept in Pnt2.
+void turnLabel(MacroLocals& l, double angle) {
+  l.Pnt2 = labels::LabelMidpoint(l.Ent);
+  for (entity& e : familySet()) {
+    host().ent_draw(&e, 0);
+    host().ent_rotate(&e, &l.Pnt2, angle);
+    host().ent_update(&e);
+    host().ent_draw(&e, 1);
+  }
+}
+
+void moveLabel(const Point& by) {
+  for (entity& e : familySet()) {
+    host().ent_draw(&e, 0);
+    host().ent_move(&e, by.x, by.y, by.z);
+    host().ent_update(&e);
+    host().ent_draw(&e, 1);
+  }
+}
+
+void endLabelEdit(MacroLocals& l) {
+  host().rubln_off();
+  unhighlight();
+  host().ssClear(model::kFamilySet);
+  PopState(l);
+}
+
+// An angle strictly between a quarter and three quarters of a turn: text turned that far reads
+// upside down.
+bool readsUpsideDown(double angle) {
+  const double a = host().angnormalize(angle);
+  return a > std::numbers::pi / 2 + 1e-9 && a < 3 * std::numbers::pi / 2 - 1e-9;
+}
+
+void labelKey(MacroLocals& l) {
+  const double a = labelAngle();
+  switch (FunctionKey(l)) {
+    case fkey::F1: {
+      Point c{};
+      double area = 0;
+      Point second{};
+      host().pline_centroid(l.Ent.u.pln.frstvert, l.Ent.u.pln.lastvert, true, true, &c, &area,
+                            &second);
+      std::vector<entity> list;
+      Point m{};
+      double angle = 0;
+      labels::LabelMidpointAndAngle(l.Ent, c, list, m, angle);
+      moveLabel(Point{c.x - m.x, c.y - m.y, 0});
+      endLabelEdit(l);
+      return;
+    }
+    case fkey::F4:
+      turnLabel(l, readsUpsideDown(a + std::numbers::pi / 2) ? -std::numbers::pi / 2
+                                                             : std::numbers::pi / 2);
+      return;
+    case fkey::F5:
+      PushState(l, edit_state::LabelTurnBy);
+      return;
+    case fkey::F6:
+      PushState(l, edit_state::LabelTurnTo);
+      return;
+    case fkey::F7:
+      turnLabel(l, -a);
+      return;
+    case fkey::F8:
+      turnLabel(l, std::numbers::pi / 2 - a);
+      return;
+    case fkey::S0:
+      endLabelEdit(l);
+      return;
+    default:
+      Beep();
+      return;
+  }
 }
 
 void outlineStateKey(MacroLocals& l, bool beepOthers) {
@@ -464,6 +565,64 @@ void FamilyDragInput(MacroLocals& l) {
     return;
   }
   familyDragPoint(l);
+}
+
+std::int32_t LabelMenu(MacroLocals& l) {
+  host().Lblsinit();
+  ShowMenuTitle(37);
+  SetKeyLabel(fkey::F1, 51);
+  SetKeyLabel(fkey::F4, 44);
+  SetKeyLabel(fkey::F5, 52);
+  SetKeyLabel(fkey::F6, 53);
+  SetKeyLabel(fkey::F7, 54);
+  SetKeyLabel(fkey::F8, 55);
+  SetKeyLabel(fkey::S0, 20);
+  host().lblson(0);
+  ShowPrompt(kMsgLabelPosition);
+  mode_type m = familyScan();
+  host().dragModeMove(&m, &l.Pnt1);
+  host().rubln_on(&l.Pnt1);
+  return RequestPoint(l);
+}
+
+void LabelInput(MacroLocals& l) {
+  if (l.InputResult.gotkey) {
+    if (!GlobalKey(l, l.InputResult.key)) labelKey(l);
+    return;
+  }
+  const Point p = l.InputResult.pnt;
+  moveLabel(Point{p.x - l.Pnt1.x, p.y - l.Pnt1.y, p.z - l.Pnt1.z});
+  endLabelEdit(l);
+}
+
+std::int32_t LabelTurnMenu(MacroLocals& l) {
+  host().Lblsinit();
+  SetKeyLabel(fkey::S0, 20);
+  host().lblson(0);
+  const bool relative = l.State == edit_state::LabelTurnBy;
+  ShowPrompt(relative ? kMsgLabelTurnBy : kMsgLabelTurnTo);
+  l.TurnAngle = relative ? 0 : labelAngle();
+  return RequestAngle(l, l.TurnAngle, kAngleEntry);
+}
+
+void LabelTurnInput(MacroLocals& l) {
+  if (l.InputResult.gotkey) {
+    if (GlobalKey(l, l.InputResult.key)) return;
+    if (FunctionKey(l) == fkey::S0) {
+      PopState(l);
+    } else {
+      Beep();
+    }
+    return;
+  }
+  const double a = labelAngle();
+  if (l.State == edit_state::LabelTurnTo) {
+    turnLabel(l, l.TurnAngle - a);
+  } else if (l.TurnAngle != 0) {
+    // A relative turn that would leave the text upside down turns half a turn further.
+    turnLabel(l, readsUpsideDown(a + l.TurnAngle) ? l.TurnAngle + std::numbers::pi : l.TurnAngle);
+  }
+  PopState(l);
 }
 
 std::int32_t TurnAngleMenu(MacroLocals& l) {

@@ -1,8 +1,9 @@
 // The edit menu (state 23) and its operations on existing spaces: moving, copying and turning a
-// space with its family (states 100, 101, 103, 104), a quarter turn, stepping a corner (111),
-// moving a vertex or a side (112, 113), inserting a vertex (114), deleting a vertex or a void, and
-// renumbering (115, 116). Every change of a space recalculates it and its labels; a pick that
-// finds nothing, S0 and a refused edit leave the drawing as it was.
+// space with its family (states 100, 101, 103, 104), a quarter turn, moving and turning a label
+// (105 to 107), stepping a corner (111), moving a vertex or a side (112, 113), inserting a vertex
+// (114), deleting a vertex or a void, and renumbering (115, 116). Every change of a space
+// recalculates it and its labels; a pick that finds nothing, S0 and a refused edit leave the
+// drawing as it was.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ inline constexpr std::int32_t Move = 100;
 inline constexpr std::int32_t Copy = 101;
 inline constexpr std::int32_t Turn = 103;
 inline constexpr std::int32_t TurnAngle = 104;
+inline constexpr std::int32_t Label = 105;
+inline constexpr std::int32_t LabelTurnBy = 106;
+inline constexpr std::int32_t LabelTurnTo = 107;
 inline constexpr std::int32_t StepCorner = 111;
 inline constexpr std::int32_t MoveVertex = 112;
 inline constexpr std::int32_t MoveSide = 113;
@@ -39,6 +43,12 @@ std::int32_t FamilyDragMenu(MacroLocals& l);
 void FamilyDragInput(MacroLocals& l);
 std::int32_t TurnAngleMenu(MacroLocals& l);
 void TurnAngleInput(MacroLocals& l);
+
+// Moving and turning a space's label (105), turning it by (106) or to (107) a typed angle.
+std::int32_t LabelMenu(MacroLocals& l);
+void LabelInput(MacroLocals& l);
+std::int32_t LabelTurnMenu(MacroLocals& l);
+void LabelTurnInput(MacroLocals& l);
 
 std::int32_t StepCornerMenu(MacroLocals& l);
 void StepCornerInput(MacroLocals& l);

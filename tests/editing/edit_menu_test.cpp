@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 
@@ -291,6 +292,51 @@ TEST_F(EditMenuKeys, DeletingAVertexOfATriangleIsRefused) {
        "vertex: the outline needs at least three corners\nassert beeps 1\n");
   EXPECT_EQ(changes(before, dump()), "");
 }
+
+struct LabelCase {
+  const char* name;
+  const char* keys;  // after picking the space's label in state 105
+  double degrees;    // the label's turn afterwards
+  double dx, dy;     // how far its first line moved
+};
+
+std::ostream& operator<<(std::ostream& os, const LabelCase& c) {
+  return os << c.name;
+}
+
+class LabelEdit : public EditRun, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(LabelEdit, MovesOrTurnsOnlyTheLabel) {
+  const LabelCase& c = GetParam();
+  play(kOffice);
+  const entity space = spaces()[0];
+  const std::string tag = dcal::str(record(space).tag);
+  const entity firstLine = labelTexts(tag)[0];
+  playAgain(std::string("F9\nF5\npoint 3200 3264\nassert state 105\nassert title Move Label\n") +
+            c.keys + "assert state 23\n");
+  const entity after = labelTexts(tag)[0];
+  EXPECT_NEAR(after.u.txt.ang, c.degrees * std::numbers::pi / 180, 1e-9);
+  if (c.degrees == 0) {
+    EXPECT_NEAR(after.u.txt.pnt.x - firstLine.u.txt.pnt.x, c.dx, 1e-6);
+    EXPECT_NEAR(after.u.txt.pnt.y - firstLine.u.txt.pnt.y, c.dy, 1e-6);
+  }
+  // The space itself stays where it was.
+  EXPECT_NEAR(record(spaces()[0]).centroid_x, 3200, 1e-6);
+  EXPECT_NEAR(area(spaces()[0]), kArea, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleOffice, LabelEdit,
+    ::testing::Values(
+        LabelCase{"ToAPoint", "point 3300 3000\n", 0, 100, -264},
+        LabelCase{"QuarterTurn", "F4\nS0\n", 90, 0, 0},
+        LabelCase{"QuarterTurnStaysReadable", "F6\nangle 80\nF4\nS0\n", 350, 0, 0},
+        LabelCase{"RelativeTurnStaysReadable", "F5\nangle 100\nS0\n", 280, 0, 0},
+        LabelCase{"AbsoluteTurn", "F6\nassert request angle\nangle 45\nS0\n", 45, 0, 0},
+        LabelCase{"Horizontal", "F4\nF7\nS0\n", 0, 0, 0},
+        LabelCase{"Vertical", "F8\nS0\n", 90, 0, 0},
+        LabelCase{"BackToTheCentroid", "point 1000 1000\nF9\nF5\npoint 3200 3264\nF1\n", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
 
 TEST(NextNumber, CountsTheLastDigitsUp) {
   struct Case {
