@@ -6,6 +6,7 @@
 #include "macro/interaction/edit_states.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
+#include "macro/interaction/labels_menu.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/requests.h"
@@ -51,6 +52,11 @@ constexpr std::array kStates{
     StateEntry{edit_state::AddVertex, AddVertexMenu, AddVertexInput},
     StateEntry{edit_state::Renumber, RenumberMenu, RenumberInput},
     StateEntry{edit_state::RenumberMore, RenumberMoreMenu, RenumberMoreInput},
+    // The labels menu.
+    StateEntry{labels_state::Menu, LabelsMenu, LabelsMenuInput},
+    StateEntry{labels_state::WindowFirst, LabelsWindowMenu, LabelsWindowInput},
+    StateEntry{labels_state::WindowSecond, LabelsWindowMenu, LabelsWindowInput},
+    StateEntry{labels_state::PickSpace, LabelsPickMenu, LabelsPickInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.
