@@ -324,4 +324,86 @@ void SidePreview(const entity& polyline, lgl_addr address, const Point& referenc
   host().dragPly(static_cast<std::int32_t>(points.size()), points.data(), &reference, colour);
 }
 
+namespace {
+
+constexpr double kRectangleTolerance = 1e-5;
+
+// angle normalised to [0, 2pi).
+double normalised(double angle) {
+  const double turn = 2 * std::numbers::pi;
+  angle = std::fmod(angle, turn);
+  return angle < 0 ? angle + turn : angle;
+}
+
+bool sameAngle(double a, double b) {
+  const double d = normalised(a - b);
+  return d < kRectangleTolerance || 2 * std::numbers::pi - d < kRectangleTolerance;
+}
+
+Point along(const Point& from, const Point& towards, const Point& start, double length) {
+  const double a = host().angle(&from, &towards);
+  Point step{};
+  host().cylind_cart(length, a, 0, &step);
+  Point out{};
+  host().addpnt(&start, &step, &out);
+  return out;
+}
+
+}  // namespace
+
+bool ReadRectangle(const entity& polyline, RectangleInfo& rect) {
+  const std::vector<pvrec> chain = ReadChain(polyline);
+  if (chain.size() != 4) return false;
+  for (const pvrec& v : chain)
+    if (IsArcVertex(v)) return false;
+  double length[4], direction[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Point& a = chain[i].pnt;
+    const Point& b = chain[(i + 1) % 4].pnt;
+    length[i] = host().distance(&a, &b);
+    direction[i] = normalised(host().angle(&a, &b));
+    rect.corners[i] = a;
+  }
+  const double quarter = std::numbers::pi / 2;
+  bool square = false;
+  for (double turn : {quarter, -quarter, 3 * quarter, -3 * quarter})
+    square = square || sameAngle(direction[1] + turn, direction[0]);
+  if (!square || std::abs(length[2] - length[0]) > kRectangleTolerance ||
+      std::abs(length[3] - length[1]) > kRectangleTolerance ||
+      SamePoint(chain[3].pnt, chain[1].pnt))
+    return false;
+  rect.width = length[0];
+  rect.height = length[1];
+  rect.angle = direction[0];
+  return true;
+}
+
+void ResizeRectangle(Point (&c)[4], int fixed, double width, double height) {
+  if (fixed == 1 || fixed == 4) {
+    c[1] = along(c[0], c[1], c[0], width);
+    c[2] = along(c[0], c[1], c[3], width);
+  } else {
+    c[0] = along(c[1], c[0], c[1], width);
+    c[3] = along(c[1], c[0], c[2], width);
+  }
+  if (fixed == 1 || fixed == 2) {
+    c[3] = along(c[0], c[3], c[0], height);
+    c[2] = along(c[0], c[3], c[1], height);
+  } else {
+    c[0] = along(c[2], c[1], c[3], height);
+    c[1] = along(c[2], c[1], c[2], height);
+  }
+}
+
+bool WriteRectangle(entity& polyline, const Point (&corners)[4]) {
+  std::vector<pvrec> chain = ReadChain(polyline);
+  if (chain.size() < 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    chain[i].pnt.x = corners[i].x;
+    chain[i].pnt.y = corners[i].y;
+    if (!host().polyvert_update(&chain[i])) return false;
+  }
+  return host().ent_update(&polyline) != 0;
+}
+
 }  // namespace arvena::geometry

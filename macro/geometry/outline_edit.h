@@ -81,4 +81,22 @@ std::vector<Point> SidePreviewPoints(const pvrec& v);
 void SidePreview(const entity& polyline, lgl_addr address, const Point& reference,
                  std::int32_t colour);
 
+// A rectangle read from an outline: its corners in vertex order, the lengths of its first two
+// sides and the direction of the first.
+struct RectangleInfo {
+  Point corners[4];
+  double width = 0, height = 0, angle = 0;
+};
+
+// Whether the outline is a rectangle: exactly four straight vertices, the second side square to
+// the first, opposite sides equally long.
+bool ReadRectangle(const entity& polyline, RectangleInfo& rect);
+
+// The corners of the rectangle resized to width along its first side and height along its
+// second, the corner numbered fixed (1 to 4, in vertex order) staying where it is.
+void ResizeRectangle(Point (&corners)[4], int fixed, double width, double height);
+
+// Writes the four corners into the outline's first four vertices and saves it.
+bool WriteRectangle(entity& polyline, const Point (&corners)[4]);
+
 }  // namespace arvena::geometry

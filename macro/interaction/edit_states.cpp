@@ -36,6 +36,7 @@ constexpr std::int32_t kNumberLength = 9;
 constexpr int kMsgNoSpace = 29;
 constexpr int kMsgNoOperation = 30;
 constexpr int kMsgTurnAngle = 31;
+constexpr int kMsgNotARectangle = 40;
 constexpr int kMsgLabelPosition = 37;
 constexpr int kMsgLabelTurnBy = 38;
 constexpr int kMsgLabelTurnTo = 39;
@@ -53,9 +54,9 @@ constexpr int kMsgEditCrosses = 185;
 
 // The edit operations: the number kept in EditSel, its key, label and prompt.
 namespace op {
-constexpr std::int16_t Move = 1, Copy = 2, Turn = 3, QuarterTurn = 4, Label = 5, StepCorner = 9,
-                       MoveVertex = 10, DeleteVertex = 11, AddVertex = 12, DeleteVoid = 13,
-                       Renumber = 16;
+constexpr std::int16_t Move = 1, Copy = 2, Turn = 3, QuarterTurn = 4, Label = 5, Resize = 8,
+                       StepCorner = 9, MoveVertex = 10, DeleteVertex = 11, AddVertex = 12,
+                       DeleteVoid = 13, Renumber = 16;
 }  // namespace op
 
 struct Operation {
@@ -65,12 +66,12 @@ struct Operation {
   int prompt;
 };
 constexpr Operation kOperations[] = {
-    {op::Move, fkey::F1, 33, 42},        {op::Copy, fkey::F2, 34, 43},
-    {op::Turn, fkey::F3, 35, 44},        {op::QuarterTurn, fkey::F4, 36, 44},
-    {op::Label, fkey::F5, 37, 45},       {op::StepCorner, fkey::F9, 39, 41},
-    {op::MoveVertex, fkey::F10, 40, 47}, {op::DeleteVertex, fkey::S1, 65, 56},
-    {op::AddVertex, fkey::S2, 66, 57},   {op::DeleteVoid, fkey::S3, 67, 50},
-    {op::Renumber, fkey::S6, 43, 49},
+    {op::Move, fkey::F1, 33, 42},         {op::Copy, fkey::F2, 34, 43},
+    {op::Turn, fkey::F3, 35, 44},         {op::QuarterTurn, fkey::F4, 36, 44},
+    {op::Label, fkey::F5, 37, 45},        {op::Resize, fkey::F8, 38, 46},
+    {op::StepCorner, fkey::F9, 39, 41},   {op::MoveVertex, fkey::F10, 40, 47},
+    {op::DeleteVertex, fkey::S1, 65, 56}, {op::AddVertex, fkey::S2, 66, 57},
+    {op::DeleteVoid, fkey::S3, 67, 50},   {op::Renumber, fkey::S6, 43, 49},
 };
 
 const Operation* operationOf(std::int16_t number) {
@@ -255,6 +256,21 @@ void startFamilyDrag(MacroLocals& l, const Point& p, model::FamilyCopy copy, boo
   PushState(l, state);
 }
 
+void startResize(MacroLocals& l) {
+  geometry::RectangleInfo rect;
+  if (!geometry::ReadRectangle(l.Ent, rect)) {
+    Beep();
+    ShowErrorLine(kMsgNotARectangle);
+    return;
+  }
+  l.TypedWidth = rect.width;
+  l.TypedHeight = rect.height;
+  l.RectAngle = rect.angle;
+  for (int i = 0; i < 4; ++i) l.ResizeInfo[i] = rect.corners[i];
+  l.Corner = 1;
+  PushState(l, edit_state::ResizeWidth);
+}
+
 void editPoint(MacroLocals& l) {
   const Point p = l.InputResult.pnt;
   const Operation* o = operationOf(l.EditSel);
@@ -295,6 +311,9 @@ void editPoint(MacroLocals& l) {
         return;
       }
       PushState(l, edit_state::Label);
+      return;
+    case op::Resize:
+      startResize(l);
       return;
     case op::StepCorner:
       pickVertexToStep(l, p);
@@ -648,6 +667,88 @@ void TurnAngleInput(MacroLocals& l) {
   updateSpace(l, l.Ent);
   PopState(l);
   if (l.TurnAngle != 0) endFamilyDrag(l);
+}
+
+namespace {
+
+constexpr std::int32_t kMarkerPixels = 5;
+constexpr std::int32_t kFixedMarkerPixels = 9;
+constexpr std::int32_t kMarkerColour = 1;
+constexpr std::int32_t kFixedMarkerColour = 2;
+
+void showCornerMarkers(const MacroLocals& l) {
+  host().mark_clear();
+  for (int i = 0; i < 4; ++i) {
+    const bool fixed = l.Corner == i + 1;
+    host().mark_pnt(&l.ResizeInfo[i], fixed ? kFixedMarkerPixels : kMarkerPixels,
+                    fixed ? kFixedMarkerColour : kMarkerColour);
+  }
+}
+
+void nextCorner(MacroLocals& l) {
+  l.Corner = static_cast<std::uint8_t>(l.Corner % 4 + 1);
+}
+
+// Gives the space the typed size, the fixed corner staying where it is. A centre-line space
+// is typed by its inside sizes: the wall thickness is added.
+void resizeSpace(MacroLocals& l) {
+  model::StandardAtr rec{};
+  if (model::ReadSpaceAtr(l.Ent, rec) &&
+      !model::FlagSet(rec.Flags, model::space_flag::AtWallSurface)) {
+    l.TypedWidth += rec.WallThick;
+    l.TypedHeight += rec.WallThick;
+  }
+  host().ent_draw(&l.Ent, 0);
+  geometry::ResizeRectangle(l.ResizeInfo, l.Corner, l.TypedWidth, l.TypedHeight);
+  geometry::WriteRectangle(l.Ent, l.ResizeInfo);
+  host().ent_draw(&l.Ent, 1);
+  afterOutlineEdit(l);
+}
+
+}  // namespace
+
+std::int32_t ResizeMenu(MacroLocals& l) {
+  const bool width = l.State == edit_state::ResizeWidth;
+  host().Lblsinit();
+  SetKeyLabel(fkey::F1, 56);
+  SetKeyLabel(fkey::S0, 20);
+  host().lblson(0);
+  showCornerMarkers(l);
+  ShowPrompt(width ? 115 : 116);
+  return RequestDistance(l, width ? l.TypedWidth : l.TypedHeight);
+}
+
+void ResizeInput(MacroLocals& l) {
+  const bool width = l.State == edit_state::ResizeWidth;
+  if (l.InputResult.gotkey) {
+    if (GlobalKey(l, l.InputResult.key)) return;
+    const std::int32_t fn = FunctionKey(l);
+    if (fn == fkey::F1) {
+      nextCorner(l);
+    } else if (fn == fkey::S0) {
+      if (width) host().mark_clear();
+      PopState(l);
+    } else if (!(width &&
+                 (fn == fkey::F2 || fn == fkey::F3 || fn == fkey::F4 || fn == fkey::F10))) {
+      Beep();
+    }
+    return;
+  }
+  // A rectangle needs a size: nothing or less is asked for again.
+  if ((width ? l.TypedWidth : l.TypedHeight) <= 0) {
+    Beep();
+    return;
+  }
+  if (width) {
+    PushState(l, edit_state::ResizeHeight);
+    return;
+  }
+  resizeSpace(l);
+  const str255 empty{};
+  host().wrtmsg(&empty);
+  host().mark_clear();
+  PopState(l);
+  PopState(l);
 }
 
 std::int32_t StepCornerMenu(MacroLocals& l) {

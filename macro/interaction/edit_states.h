@@ -1,9 +1,9 @@
 // The edit menu (state 23) and its operations on existing spaces: moving, copying and turning a
 // space with its family (states 100, 101, 103, 104), a quarter turn, moving and turning a label
-// (105 to 107), stepping a corner (111), moving a vertex or a side (112, 113), inserting a vertex
-// (114), deleting a vertex or a void, and renumbering (115, 116). Every change of a space
-// recalculates it and its labels; a pick that finds nothing, S0 and a refused edit leave the
-// drawing as it was.
+// (105 to 107), resizing a rectangle (108, 109), stepping a corner (111), moving a vertex or a side
+// (112, 113), inserting a vertex (114), deleting a vertex or a void, and renumbering (115, 116).
+// Every change of a space recalculates it and its labels; a pick that finds nothing, S0 and a
+// refused edit leave the drawing as it was.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ inline constexpr std::int32_t TurnAngle = 104;
 inline constexpr std::int32_t Label = 105;
 inline constexpr std::int32_t LabelTurnBy = 106;
 inline constexpr std::int32_t LabelTurnTo = 107;
+inline constexpr std::int32_t ResizeWidth = 108;
+inline constexpr std::int32_t ResizeHeight = 109;
 inline constexpr std::int32_t StepCorner = 111;
 inline constexpr std::int32_t MoveVertex = 112;
 inline constexpr std::int32_t MoveSide = 113;
@@ -49,6 +51,10 @@ std::int32_t LabelMenu(MacroLocals& l);
 void LabelInput(MacroLocals& l);
 std::int32_t LabelTurnMenu(MacroLocals& l);
 void LabelTurnInput(MacroLocals& l);
+
+// Resizing a rectangular space: its width (108) and height (109), F1 choosing the fixed corner.
+std::int32_t ResizeMenu(MacroLocals& l);
+void ResizeInput(MacroLocals& l);
 
 std::int32_t StepCornerMenu(MacroLocals& l);
 void StepCornerInput(MacroLocals& l);

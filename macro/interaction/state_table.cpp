@@ -46,6 +46,8 @@ constexpr std::array kStates{
     StateEntry{edit_state::Label, LabelMenu, LabelInput},
     StateEntry{edit_state::LabelTurnBy, LabelTurnMenu, LabelTurnInput},
     StateEntry{edit_state::LabelTurnTo, LabelTurnMenu, LabelTurnInput},
+    StateEntry{edit_state::ResizeWidth, ResizeMenu, ResizeInput},
+    StateEntry{edit_state::ResizeHeight, ResizeMenu, ResizeInput},
     StateEntry{edit_state::StepCorner, StepCornerMenu, StepCornerInput},
     StateEntry{edit_state::MoveVertex, MoveVertexMenu, MoveVertexInput},
     StateEntry{edit_state::MoveSide, MoveSideMenu, MoveSideInput},

@@ -214,6 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "101"},
         EditCase{"DeleteVoid", kVoid, "F9\nS3\npoint 1500 1000\nassert state 23\n", 1, kArea,
                  kCentre, 4, "101"},
+        EditCase{
+            "Resize",
+            "",
+            "F9\nF8\npoint 3200 3264\nassert state 108\nassert prompt Enter width\nF1\nF1\nF1\nF1\n"
+            "distance 3000\nassert state 109\nassert prompt Enter height\ndistance 2000\n"
+            "assert state 23\n",
+            1,
+            6e6,
+            {1596, 1096, 0},
+            4,
+            "101"},
         EditCase{"Renumber", "",
                  "F9\nS6\npoint 3200 3264\nassert state 115\ntext 205\nassert state 116\n"
                  "assert prompt Select space to receive number 206 (S0 to finish)\nS0\n"
@@ -269,6 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"NoVertexToDelete", "F9\nS1\nS0\n",
                    "F9\npoint 3200 3264\nassert error No vertex found at that point\nS0\n"},
         CancelCase{"OuterSideIsNoVoid", "F9\nS3\nS0\n", "F9\npoint 3200 100\nS0\n"},
+        CancelCase{
+            "ResizeS0", "F9\nF8\nS0\n",
+            "F9\npoint 3200 3264\ndistance 3000\nassert state 109\nS0\nS0\nassert state 23\nS0\n"},
+        CancelCase{"ResizeNothing", "F9\nF8\nS0\n",
+                   "F9\npoint 3200 3264\ndistance 0\nassert beeps 1\nassert state 108\nS0\nS0\n"},
         CancelCase{"RenumberS0", "F9\nS6\nS0\n",
                    "F9\npoint 3200 3264\nassert state 115\nS0\nassert state 23\nS0\n"}),
     [](const ::testing::TestParamInfo<CancelCase>& p) { return std::string(p.param.name); });
@@ -281,6 +297,16 @@ TEST_F(EditMenuKeys, AnOperationKeyPressedTwiceSelectsNothing) {
       "a side of a void to delete it\nF1\nassert mark F1 on\nassert prompt Select space to move\n"
       "assert setting QvzrEditSel 1\nF1\nassert mark F1 off\nassert setting QvzrEditSel 0\n"
       "F7\nassert beeps 1\nS0\nassert state 1\n");
+}
+
+TEST_F(EditMenuKeys, OnlyARectangleIsResized) {
+  play(kOffice + "F9\nF9\npoint 6290 6420\npoint 5304 5432\nF8\nassert state 23\n");
+  const nlohmann::json before = dump();
+  freshRun();
+  play(kOffice +
+       "F9\nF9\npoint 6290 6420\npoint 5304 5432\nF8\npoint 3200 3264\n"
+       "assert error Only rectangular spaces can be resized\nassert beeps 1\nassert state 23\n");
+  EXPECT_EQ(changes(before, dump()), "");
 }
 
 TEST_F(EditMenuKeys, DeletingAVertexOfATriangleIsRefused) {

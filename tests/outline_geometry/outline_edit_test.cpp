@@ -283,5 +283,55 @@ TEST_F(OutlineEdit, SidePreviewFollowsTheArc) {
   EXPECT_EQ(geometry::SidePreviewPoints(vertexAt(e, 0, 0)).size(), 2u);
 }
 
+struct RectangleCase {
+  const char* name;
+  Outline outline;
+  bool rectangle;
+};
+
+class ReadRectangle : public OutlineEdit, public ::testing::WithParamInterface<RectangleCase> {};
+
+TEST_P(ReadRectangle, TellsARectangle) {
+  const RectangleCase& c = GetParam();
+  geometry::RectangleInfo rect;
+  ASSERT_EQ(geometry::ReadRectangle(AddPolyline(c.outline), rect), c.rectangle);
+  if (c.rectangle) {
+    EXPECT_NEAR(rect.width,
+                std::hypot(c.outline[1].x - c.outline[0].x, c.outline[1].y - c.outline[0].y), 1e-9);
+    EXPECT_NEAR(rect.height,
+                std::hypot(c.outline[2].x - c.outline[1].x, c.outline[2].y - c.outline[1].y), 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadRectangle,
+    ::testing::Values(RectangleCase{"Square", kSquare, true},
+                      RectangleCase{"Clockwise", Reversed(Rectangle(0, 0, 10, 4)), true},
+                      RectangleCase{"Turned", Turned(Rectangle(0, 0, 10, 4), 0.5, 3, 3), true},
+                      RectangleCase{"Parallelogram", {{0, 0}, {10, 0}, {12, 4}, {2, 4}}, false},
+                      RectangleCase{"Trapezoid", {{0, 0}, {10, 0}, {10, 4}, {2, 4}}, false},
+                      RectangleCase{
+                          "FiveCorners", {{0, 0}, {5, 0}, {10, 0}, {10, 4}, {0, 4}}, false},
+                      RectangleCase{"ArcSide", withArc(), false},
+                      RectangleCase{"Triangle", {{0, 0}, {10, 0}, {0, 10}}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ResizeRectangle, KeepsTheFixedCorner) {
+  struct Case {
+    int fixed;
+    Pts after;
+  };
+  for (const Case& c : {Case{1, {{0, 0}, {20, 0}, {20, 8}, {0, 8}}},
+                        Case{2, {{-10, 0}, {10, 0}, {10, 8}, {-10, 8}}},
+                        Case{3, {{-10, -3}, {10, -3}, {10, 5}, {-10, 5}}},
+                        Case{4, {{0, -3}, {20, -3}, {20, 5}, {0, 5}}}}) {
+    Point corners[4] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}};
+    geometry::ResizeRectangle(corners, c.fixed, 20, 8);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(NearPoint(corners[i], c.after[i].first, c.after[i].second))
+          << "corner " << c.fixed;
+  }
+}
+
 }  // namespace
 }  // namespace arvena::testing
