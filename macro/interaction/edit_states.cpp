@@ -24,6 +24,7 @@
 #include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
 #include "macro/model/turn_space.h"
+#include "macro/ui/space_properties_dialog.h"
 
 namespace arvena::interaction {
 
@@ -56,7 +57,7 @@ constexpr int kMsgEditCrosses = 185;
 namespace op {
 constexpr std::int16_t Move = 1, Copy = 2, Turn = 3, QuarterTurn = 4, Label = 5, Resize = 8,
                        StepCorner = 9, MoveVertex = 10, DeleteVertex = 11, AddVertex = 12,
-                       DeleteVoid = 13, Renumber = 16;
+                       DeleteVoid = 13, Properties = 15, Renumber = 16;
 }  // namespace op
 
 struct Operation {
@@ -71,7 +72,8 @@ constexpr Operation kOperations[] = {
     {op::Label, fkey::F5, 37, 45},        {op::Resize, fkey::F8, 38, 46},
     {op::StepCorner, fkey::F9, 39, 41},   {op::MoveVertex, fkey::F10, 40, 47},
     {op::DeleteVertex, fkey::S1, 65, 56}, {op::AddVertex, fkey::S2, 66, 57},
-    {op::DeleteVoid, fkey::S3, 67, 50},   {op::Renumber, fkey::S6, 43, 49},
+    {op::DeleteVoid, fkey::S3, 67, 50},   {op::Properties, fkey::S5, 42, 48},
+    {op::Renumber, fkey::S6, 43, 49},
 };
 
 const Operation* operationOf(std::int16_t number) {
@@ -329,6 +331,9 @@ void editPoint(MacroLocals& l) {
       return;
     case op::DeleteVoid:
       deleteVoidAt(l, p);
+      return;
+    case op::Properties:
+      if (ui::EditSpaceProperties(l.Ent)) updateSpace(l, l.Ent);
       return;
     case op::Renumber:
       PushState(l, edit_state::Renumber);

@@ -225,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
             {1596, 1096, 0},
             4,
             "101"},
+        EditCase{"Properties", "",
+                 "F9\nS5\nassert prompt Select space to edit its properties\npoint 3200 3264\n"
+                 "dialog TfmSpaceProperties: expect edNumber 101; set edNumber 303; press btnOK\n"
+                 "assert state 23\n",
+                 1, kArea, kCentre, 4, "303"},
         EditCase{"Renumber", "",
                  "F9\nS6\npoint 3200 3264\nassert state 115\ntext 205\nassert state 116\n"
                  "assert prompt Select space to receive number 206 (S0 to finish)\nS0\n"
@@ -285,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
             "F9\npoint 3200 3264\ndistance 3000\nassert state 109\nS0\nS0\nassert state 23\nS0\n"},
         CancelCase{"ResizeNothing", "F9\nF8\nS0\n",
                    "F9\npoint 3200 3264\ndistance 0\nassert beeps 1\nassert state 108\nS0\nS0\n"},
+        CancelCase{"PropertiesCancelled", "F9\nS5\nS0\n",
+                   "F9\npoint 3200 3264\ndialog TfmSpaceProperties: set edNumber 303; press "
+                   "btnCancel\nassert state 23\nS0\n"},
         CancelCase{"RenumberS0", "F9\nS6\nS0\n",
                    "F9\npoint 3200 3264\nassert state 115\nS0\nassert state 23\nS0\n"}),
     [](const ::testing::TestParamInfo<CancelCase>& p) { return std::string(p.param.name); });
