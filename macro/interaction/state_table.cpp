@@ -3,6 +3,7 @@
 #include <array>
 
 #include "macro/host/state_history.h"
+#include "macro/interaction/details_states.h"
 #include "macro/interaction/edit_states.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
@@ -54,6 +55,9 @@ constexpr std::array kStates{
     StateEntry{edit_state::AddVertex, AddVertexMenu, AddVertexInput},
     StateEntry{edit_state::Renumber, RenumberMenu, RenumberInput},
     StateEntry{edit_state::RenumberMore, RenumberMoreMenu, RenumberMoreInput},
+    // The space details.
+    StateEntry{details_state::Pick, DetailsPickMenu, DetailsPickInput},
+    StateEntry{details_state::Show, DetailsMenu, DetailsInput},
     // The labels menu.
     StateEntry{labels_state::Menu, LabelsMenu, LabelsMenuInput},
     StateEntry{labels_state::WindowFirst, LabelsWindowMenu, LabelsWindowInput},
