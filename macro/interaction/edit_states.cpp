@@ -10,6 +10,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
+#include "macro/interaction/copy_states.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/requests.h"
@@ -86,8 +87,9 @@ void unhighlight() {
   host().unhilite_all(0, 1, 0);
 }
 
-// The entities of the family set, read afresh.
-std::vector<entity> familySet() {
+}  // namespace
+
+std::vector<entity> FamilySetMembers() {
   std::vector<entity> out;
   mode_type m{};
   host().mode_init(&m);
@@ -99,18 +101,31 @@ std::vector<entity> familySet() {
   return out;
 }
 
+namespace {
+
+std::vector<entity> familySet() {
+  return FamilySetMembers();
+}
+
 model::LabelGeometry labelGeometry() {
   return model::LabelGeometry{[](entity& space) { return labels::LabelMidpoint(space); },
                               [](std::vector<entity>& list) { return labels::LabelAngle(list); }};
 }
 
-// Recalculates the space from the drawing and brings its labels and record up to date.
-void updateSpace(MacroLocals& l, entity& space) {
+}  // namespace
+
+void RecalculateSpace(MacroLocals& l, entity& space) {
   if (!host().ent_get(&space, space.addr)) return;
   model::StandardAtr rec{};
   if (!model::ReadSpaceAtr(space, rec)) return;
   labels::UpdateSpaceLabels(l, space, rec, false);
   host().ent_get(&space, space.addr);
+}
+
+namespace {
+
+void updateSpace(MacroLocals& l, entity& space) {
+  RecalculateSpace(l, space);
 }
 
 // After an outline edit: the companion follows the outline, then the space is recalculated.
@@ -171,6 +186,11 @@ void editKey(MacroLocals& l) {
   switch (fn) {
     case fkey::F6:
       ToggleLayerSearchFlag();
+      return;
+    case fkey::S8:
+      l.Pnt2 = Point{0, 0, 0};
+      l.PickedVertex = dcal::nilAddr();
+      PushState(l, copy_state::Menu);
       return;
     case fkey::S0:
       PopState(l);
@@ -544,6 +564,7 @@ std::int32_t EditMenu(MacroLocals& l) {
   ShowMenuTitle(10);
   for (const auto& o : kOperations) SetKeyToggle(o.key, o.label, l.EditSel == o.number);
   SetKeyToggle(fkey::F6, 130, LayerSearchFlag());
+  SetKeyLabel(fkey::S8, 86);
   SetKeyLabel(fkey::S0, 20);
   host().lblson(0);
   const Operation* o = operationOf(l.EditSel);

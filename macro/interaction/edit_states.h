@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "macro/host/macro_locals.h"
 
@@ -36,6 +37,12 @@ inline constexpr std::int32_t RenumberMore = 116;
 // up by step, keeping at least its former number of digits. A text without digits, an empty text
 // or a step of 0 gives the text unchanged.
 std::string NextNumber(const std::string& text, std::int32_t step);
+
+// The entities of the family set (host selection set 10), read afresh.
+std::vector<entity> FamilySetMembers();
+
+// Recalculates the space from the drawing and brings its record and labels up to date.
+void RecalculateSpace(MacroLocals& l, entity& space);
 
 std::int32_t EditMenu(MacroLocals& l);
 void EditMenuInput(MacroLocals& l);

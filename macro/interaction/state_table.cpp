@@ -3,6 +3,7 @@
 #include <array>
 
 #include "macro/host/state_history.h"
+#include "macro/interaction/copy_states.h"
 #include "macro/interaction/details_states.h"
 #include "macro/interaction/edit_states.h"
 #include "macro/interaction/host_keys.h"
@@ -55,6 +56,10 @@ constexpr std::array kStates{
     StateEntry{edit_state::AddVertex, AddVertexMenu, AddVertexInput},
     StateEntry{edit_state::Renumber, RenumberMenu, RenumberInput},
     StateEntry{edit_state::RenumberMore, RenumberMoreMenu, RenumberMoreInput},
+    // Copying spaces by a displacement.
+    StateEntry{copy_state::Menu, CopyMenu, CopyMenuInput},
+    StateEntry{copy_state::Displacement, CopyDisplacementMenu, CopyDisplacementInput},
+    StateEntry{copy_state::Window, CopyWindowMenu, CopyWindowInput},
     // The space details.
     StateEntry{details_state::Pick, DetailsPickMenu, DetailsPickInput},
     StateEntry{details_state::Show, DetailsMenu, DetailsInput},

@@ -108,8 +108,11 @@ TEST_P(EditOperation, ChangesTheSpaceItsCompanionAndLabelAsOneUndoStep) {
     EXPECT_EQ(labelTexts(originalTag).size(), 3u);
   }
 
+  // The host's last copy displacement is one of its settings, which undo leaves alone.
   ASSERT_TRUE(doc.undo());
-  EXPECT_EQ(changes(before, dump()), "");
+  nlohmann::json undone = dump();
+  undone["savevar"]["copydisp"] = before["savevar"]["copydisp"];
+  EXPECT_EQ(changes(before, undone), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,6 +228,42 @@ INSTANTIATE_TEST_SUITE_P(
             {1596, 1096, 0},
             4,
             "101"},
+        EditCase{"CopyByDisplacement",
+                 "",
+                 "F9\nS8\nassert state 55\nassert title Copy by Dist\npoint 0 0\nassert state 56\n"
+                 "point 0 10000\nassert state 55\nF1\nassert mark F1 on\n"
+                 "assert prompt Select space to copy\npoint 3200 3264\nassert state 23\n",
+                 2,
+                 kArea,
+                 {3200, 13264, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyTurnedDisplacement",
+                 "",
+                 "F9\nS8\npoint 0 0\npoint 0 10000\nF10\nF1\npoint 3200 3264\n",
+                 2,
+                 kArea,
+                 {-6800, 3264, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyReversedDisplacement",
+                 "",
+                 "F9\nS8\npoint 0 0\npoint 0 10000\nF9\nF1\npoint 3200 3264\n",
+                 2,
+                 kArea,
+                 {3200, -6736, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyByWindow",
+                 "",
+                 "F9\nS8\npoint 0 0\npoint 0 10000\nF2\nassert prompt Enter first corner of "
+                 "window of spaces to copy\npoint -1000 -1000\nassert state 57\npoint 8000 8000\n"
+                 "assert error 1 space(s) copied\nassert state 55\nS0\nassert state 23\n",
+                 2,
+                 kArea,
+                 {3200, 13264, 0},
+                 4,
+                 "101"},
         EditCase{"Properties", "",
                  "F9\nS5\nassert prompt Select space to edit its properties\npoint 3200 3264\n"
                  "dialog TfmSpaceProperties: expect edNumber 101; set edNumber 303; press btnOK\n"
@@ -293,6 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"PropertiesCancelled", "F9\nS5\nS0\n",
                    "F9\npoint 3200 3264\ndialog TfmSpaceProperties: set edNumber 303; press "
                    "btnCancel\nassert state 23\nS0\n"},
+        CancelCase{"CopyWindowEmpty", "F9\nS0\n",
+                   "F9\nS8\npoint 0 0\npoint 0 10000\nF2\npoint 20000 20000\npoint 30000 30000\n"
+                   "assert error No space(s) copied\nassert beeps 1\nS0\nS0\nS0\n"},
+        CancelCase{"CopyNoSpace", "F9\nS0\n",
+                   "F9\nS8\npoint 0 0\npoint 0 10000\nF1\npoint -30000 -30000\n"
+                   "assert error No space found at that point\nassert state 55\nS0\nS0\nS0\n"},
+        CancelCase{"CopyDisplacementS0", "F9\nS0\n",
+                   "F9\nS8\npoint 0 0\nS0\nassert state 55\nS0\nassert state 23\nS0\n"},
         CancelCase{"RenumberS0", "F9\nS6\nS0\n",
                    "F9\npoint 3200 3264\nassert state 115\nS0\nassert state 23\nS0\n"}),
     [](const ::testing::TestParamInfo<CancelCase>& p) { return std::string(p.param.name); });

@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RectangleCase{"Triangle", {{0, 0}, {10, 0}, {0, 10}}, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ResizeRectangle, KeepsTheFixedCorner) {
+TEST_F(OutlineEdit, ResizeKeepsTheFixedCorner) {
   struct Case {
     int fixed;
     Pts after;
