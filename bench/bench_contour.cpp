@@ -15,6 +15,7 @@
 #include "tests/contour_search/grid_plan.h"
 #include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ BENCHMARK(BM_ContourSearchPerRoom)
 std::vector<entity> DrawSpaces(int n) {
   arvena::wb::resetHost();
   arvena::gHost = arvena::wb::hostTable();
+  arvena::wb::document().setUndoLimit(0);
   std::vector<entity> spaces;
   auto tagAttr = [](entity& e, const std::string& tag, int value) {
     attrib a{};
@@ -133,6 +135,29 @@ void BM_FindSpaceEntities(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FindSpaceEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with the processor's caches emptied of the drawing before every sweep, as a sweep over
+// a drawing meets them: each space is read once. A warm sweep over 10^3 spaces finds the whole
+// drawing (a few MB) in the core's cache; 10^4 spaces no longer fit, so their records come from
+// the shared cache.
+void BM_FindSpaceEntitiesCold(benchmark::State& state) {
+  std::vector<entity> spaces = DrawSpaces(static_cast<int>(state.range(0)));
+  std::vector<char> evict(64 << 20);
+  std::string tag;
+  std::vector<entity> members;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<char>(evict[i] + 1);
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+    for (entity& s : spaces) {
+      arvena::model::FindSpaceEntities(s, tag, members);
+      benchmark::DoNotOptimize(members.size());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindSpaceEntitiesCold)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QInputDevice>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using arvena::host;
+
+// Qt's process-wide list of input devices is made before the application, so that it outlives
+// the devices the dialogs create on it (see tests/support/input_devices.cpp).
+const bool deviceListMade = [] {
+  (void)QInputDevice::devices();
+  return true;
+}();
 
 std::int32_t DCAL_CALL inProcessMain(std::int32_t hostState, std::int32_t action, void* block,
                                      void*) {
@@ -106,14 +114,15 @@ void BM_CreateSpaceByContour(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // Contour mode, with the plan's wall thickness and doors as the trace's values.
+  // The plan's wall thickness and doors as the trace's values, shown by the contour panel that
+  // contour mode opens.
   auto* l = static_cast<arvena::MacroLocals*>(session.block());
+  l->ContourThick = plan.wallThick;
+  l->MaxOpening = plan.doorWidth + plan.wallThick;
   if (!arvena::wb::session::answerKey(DCAL_KEY_F1 + 3).empty() || !session.resume(&error)) {
     state.SkipWithError("contour mode was not taken");
     return;
   }
-  l->ContourThick = plan.wallThick;
-  l->MaxOpening = plan.doorWidth + plan.wallThick;
   using Op = arvena::wb::session::DialogAction::Op;
   long made = 0;
   int room = 0;

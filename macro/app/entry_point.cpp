@@ -11,6 +11,7 @@
 #include "macro/host/state_history.h"
 #include "macro/interaction/exit_cleanup.h"
 #include "macro/interaction/state_machine.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/platform/line_break.h"
 #include "macro/ui/new_category_dialog.h"
 #include "macro/ui/space_select_dialog.h"
@@ -53,7 +54,8 @@ std::int32_t firstCall(MacroLocals& l) {
   } else {
     PushState(l, kMainMenuState);
     // The start options come here, before the first menu: refreshing the labels of outdated
-    // spaces (RefreshLabelsAtStart) and recalculating the stored reports (RecalcReportsAtStart).
+    // spaces, then (once reports exist) recalculating the stored reports (RecalcReportsAtStart).
+    if (l.RefreshLabelsAtStart) labels::RefreshAllSpaces(l, true);
   }
   return interaction::MenuStep();
 }

@@ -22,6 +22,9 @@ constexpr double kMaxPickPixels = 1e9;
 // Doublings of the window without a new line before the search asks whether any line is left.
 constexpr int kEmptyRounds = 6;
 
+// Walls gathered round a click on most plans.
+constexpr std::size_t kUsualWalls = 32;
+
 // The display mode that shows every outline's sides.
 constexpr std::uint8_t kShowVoidSides = 3;
 
@@ -132,6 +135,9 @@ NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) 
   wallTypes(mode_);
   host().mode_1lyr(&mode_, layer_);
   host().mode_ignore(&mode_, true);
+  // A room's walls and their neighbours, as a rule, without growing the list on the way.
+  marked_.reserve(kUsualWalls);
+  lines_.reserve(kUsualWalls);
 }
 
 NearLines::~NearLines() {
@@ -187,21 +193,43 @@ bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<Plan
   }
 }
 
-bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline) {
+bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline,
+                    double fromRadius) {
   host().setnil(&outline.addr);
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   const double opening = std::isfinite(maxOpening) ? std::max(0.0, maxOpening) : 0.0;
   NearLines near(p, onLayer);
   double radius = std::max(1, pickRadius()) * host().pixsize();
   if (!(radius > 0)) return false;
+  // Doubled exactly as NearestLineLayer doubles, so the windows are the ones it would reach.
+  while (std::isfinite(fromRadius) && 2 * radius <= fromRadius) radius *= 2;
   int emptyRounds = 0;
   std::optional<PlanFace> face;
+  // Whether lines came in since the region was last looked for.
+  bool stale = false;
+  const auto lookAgain = [&] {
+    if (stale) face = FaceAround(near.lines(), xy(p), opening);
+    stale = false;
+  };
   for (;;) {
     const long added = near.reach(radius);
     // A window the pick radius cannot hold: the region stands if no line is left outside.
-    if (added < 0) return face && near.complete() && addFace(*face, outline);
+    if (added < 0) {
+      lookAgain();
+      return face && near.complete() && addFace(*face, outline);
+    }
     emptyRounds = added == 0 ? emptyRounds + 1 : 0;
-    if (added > 0) face = FaceAround(near.lines(), xy(p), opening);
+    stale = stale || added > 0;
+    // No region found in this window could be final when even the nearest line is too far for
+    // that: the window grows first, as it would for the region, and the region is looked for
+    // once, in a window that may hold it. Any window that holds a region's farthest point plus
+    // the largest opening finds that same region, so this changes nothing but the cost.
+    const double least = stale ? LeastFarthest(near.lines(), xy(p)) + opening : 0;
+    if (stale && least > radius && least <= kFarBeyond * radius && emptyRounds < kEmptyRounds) {
+      radius = std::max(2 * radius, std::min(least * (1 + 1e-9), kFarBeyond * radius));
+      continue;
+    }
+    lookAgain();
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
     const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
@@ -218,7 +246,7 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
   }
 }
 
-bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
+bool NearestLineLayer(const Point& p, lgl_addr& onLayer, double& reached) {
   mode_type m{};
   host().mode_init1(&m);
   host().mode_enttype(&m, entlin);
@@ -235,7 +263,10 @@ bool NearestLineLayer(const Point& p, lgl_addr& onLayer) {
     radius *= 2;
   }
   setPickRadius(saved);
-  if (found) onLayer = e.lyr;
+  if (found) {
+    onLayer = e.lyr;
+    reached = radius / 2;
+  }
   return found;
 }
 

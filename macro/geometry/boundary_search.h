@@ -50,9 +50,16 @@ bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<Plan
 // closed, and adds it to the drawing in outline: a closed polyline, counter-clockwise, its islands
 // appended as voids. False when there is no closed region around p; nothing is added then and
 // outline's address is nil. No message is shown.
-bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline);
+//
+// The window starts at the pick radius, or at fromRadius when that is one of its doublings and
+// larger: a caller that has seen no line within half of fromRadius (NearestLineLayer) spares the
+// rounds that would find none. Walls come in order of distance either way, so the region is the
+// same.
+bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline,
+                    double fromRadius = 0);
 
 // The layer of the line nearest p however far it is; false when the drawing holds no line.
-bool NearestLineLayer(const Point& p, lgl_addr& onLayer);
+// reached is the window (the pick radius doubled as often as needed) that first held a line.
+bool NearestLineLayer(const Point& p, lgl_addr& onLayer, double& reached);
 
 }  // namespace arvena::geometry

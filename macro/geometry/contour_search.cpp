@@ -348,7 +348,9 @@ class Search {
   bool searchBeyondPickRadius() {
     host().setnil(&outline_.addr);
     lgl_addr nearest{};
-    if (NearestLineLayer(p_, nearest) && BoundarySearch(p_, nearest, maxOpening_, outline_))
+    double reached = 0;
+    if (NearestLineLayer(p_, nearest, reached) &&
+        BoundarySearch(p_, nearest, maxOpening_, outline_, reached))
       return true;
     ShowErrorLine(kMessageNoOutline);
     return false;

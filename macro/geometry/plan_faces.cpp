@@ -5,10 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <numeric>
 #include <set>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -220,7 +222,17 @@ bool enclosesArea(const Loop& loop) {
 // half-edges (face on the left; bounded faces run counter-clockwise).
 class Arrangement {
  public:
-  Arrangement(const std::vector<PlanSegment>& segments, double eps) : eps_(eps) {
+  // Builds the arrangement of the segments afresh. The buffers of the last build are kept and
+  // reused, so that the small arrangements of one click after another allocate little.
+  void build(const std::vector<PlanSegment>& segments, double eps) {
+    eps_ = eps;
+    origin_ = {};
+    verts_.clear();
+    // A grid made for a large window would make every later clear pass over its buckets.
+    if (!grid_.empty()) grid_ = {};
+    cells_.clear();
+    edges_.clear();
+    bulges_.clear();
     node(segments);
     prune();
   }
@@ -244,6 +256,11 @@ class Arrangement {
   struct Split {
     double t;
     PlanXY at;
+  };
+  struct Piece {
+    std::tuple<int, int, long long> key;
+    std::array<int, 2> ends;
+    double bulge;
   };
 
   int origin(int h) const { return edges_[h / 2][h % 2]; }
@@ -296,16 +313,22 @@ class Arrangement {
 
   // Splits every segment where others meet it and records the pieces as edges, each once.
   void node(const std::vector<PlanSegment>& all) {
-    std::vector<PlanSegment> segs;
+    std::vector<PlanSegment>& segs = segs_;
+    segs.clear();
     for (const PlanSegment& s : all)
       if (finite(s.a) && finite(s.b) && std::isfinite(s.bulge) && norm(sub(s.b, s.a)) > eps_)
         segs.push_back(s);
-    std::vector<std::vector<Split>> splits(segs.size());
-    for (std::size_t i = 0; i < segs.size(); ++i) splits[i] = {{0, segs[i].a}, {1, segs[i].b}};
-    std::vector<std::size_t> order(segs.size());
+    found_.clear();
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      found_.push_back({static_cast<int>(i), {0, segs[i].a}});
+      found_.push_back({static_cast<int>(i), {1, segs[i].b}});
+    }
+    std::vector<std::size_t>& order = order_;
+    order.resize(segs.size());
     std::iota(order.begin(), order.end(), 0);
     // Boxes round each side; an arc's is its whole circle's.
-    std::vector<std::array<double, 4>> box(segs.size());
+    std::vector<std::array<double, 4>>& box = box_;
+    box.resize(segs.size());
     for (std::size_t i = 0; i < segs.size(); ++i) {
       const PlanSegment& g = segs[i];
       if (isArc(g.bulge)) {
@@ -326,24 +349,28 @@ class Arrangement {
         const std::size_t j = order[jj];
         if (lo(j, false) > hi(i, false) + eps_) break;
         if (lo(j, true) > hi(i, true) + eps_ || lo(i, true) > hi(j, true) + eps_) continue;
-        meet(segs[i], segs[j], splits[i], splits[j]);
+        meet(static_cast<int>(i), static_cast<int>(j));
       }
     }
+    // Each segment's split points together, in the order they were found.
+    splitFirst_.assign(segs.size() + 1, 0);
+    for (const auto& f : found_) ++splitFirst_[f.first + 1];
+    for (std::size_t i = 0; i < segs.size(); ++i) splitFirst_[i + 1] += splitFirst_[i];
+    splits_.resize(found_.size());
+    fill_.assign(splitFirst_.begin(), splitFirst_.end() - 1);
+    for (const auto& f : found_) splits_[fill_[f.first]++] = f.second;
     // Each piece once: between the same two vertices a straight piece and arcs of different
     // bulge are different pieces.
-    struct Piece {
-      std::tuple<int, int, long long> key;
-      std::array<int, 2> ends;
-      double bulge;
-    };
-    std::vector<Piece> pieces;
+    std::vector<Piece>& pieces = pieces_;
+    pieces.clear();
     for (std::size_t i = 0; i < segs.size(); ++i) {
-      std::vector<Split>& sp = splits[i];
-      std::sort(sp.begin(), sp.end(), [](const Split& a, const Split& b) { return a.t < b.t; });
+      const auto sp0 = splits_.begin() + splitFirst_[i], sp1 = splits_.begin() + splitFirst_[i + 1];
+      std::sort(sp0, sp1, [](const Split& a, const Split& b) { return a.t < b.t; });
       const double sweep = isArc(segs[i].bulge) ? 4 * std::atan(segs[i].bulge) : 0;
       int prev = -1;
       double prevT = 0;
-      for (const Split& at : sp) {
+      for (auto it = sp0; it != sp1; ++it) {
+        const Split& at = *it;
         const int v = vertexAt(at.at);
         if (prev >= 0 && v != prev) {
           const double b = sweep != 0 ? std::tan((at.t - prevT) * sweep / 4) : 0;
@@ -356,11 +383,13 @@ class Arrangement {
       }
     }
     // The first piece of each kind is kept, in the order the pieces were made.
-    std::vector<std::size_t> byKey(pieces.size());
+    std::vector<std::size_t>& byKey = order_;
+    byKey.resize(pieces.size());
     std::iota(byKey.begin(), byKey.end(), 0);
     std::stable_sort(byKey.begin(), byKey.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
-    std::vector<char> keep(pieces.size(), 0);
+    std::vector<char>& keep = keep_;
+    keep.assign(pieces.size(), 0);
     for (std::size_t k = 0; k < byKey.size(); ++k)
       keep[byKey[k]] = k == 0 || pieces[byKey[k - 1]].key < pieces[byKey[k]].key;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -373,12 +402,22 @@ class Arrangement {
 
   // Where two sides meet: an end of one on the other (T-junctions, touching and overlapping
   // sides), or a crossing inside both.
-  void meet(const PlanSegment& a, const PlanSegment& b, std::vector<Split>& sa,
-            std::vector<Split>& sb) const {
+  void meet(int ia, int ib) {
+    const PlanSegment& a = segs_[ia];
+    const PlanSegment& b = segs_[ib];
+    const auto sa = [&](Split at) { found_.push_back({ia, at}); };
+    const auto sb = [&](Split at) { found_.push_back({ib, at}); };
+    // A point beyond a side's box by twice the tolerance is farther than the tolerance from it
+    // whatever the rounding: it is not measured.
+    const auto nearBox = [&](int i, PlanXY q) {
+      const std::array<double, 4>& bx = box_[i];
+      return q.x >= bx[0] - 2 * eps_ && q.y >= bx[1] - 2 * eps_ && q.x <= bx[2] + 2 * eps_ &&
+             q.y <= bx[3] + 2 * eps_;
+    };
     for (PlanXY q : {b.a, b.b})
-      if (distanceTo(a, q) <= eps_) sa.push_back({paramOn(a, q), q});
+      if (nearBox(ia, q) && distanceTo(a, q) <= eps_) sa({paramOn(a, q), q});
     for (PlanXY q : {a.a, a.b})
-      if (distanceTo(b, q) <= eps_) sb.push_back({paramOn(b, q), q});
+      if (nearBox(ib, q) && distanceTo(b, q) <= eps_) sb({paramOn(b, q), q});
     if (!isArc(a.bulge) && !isArc(b.bulge)) {
       const PlanXY r = sub(a.b, a.a), s = sub(b.b, b.a);
       const double lr = norm(r), ls = norm(s), d = cross(r, s);
@@ -387,8 +426,8 @@ class Arrangement {
       const double t = cross(ab, s) / d, u = cross(ab, r) / d;
       if (t * lr > eps_ && (1 - t) * lr > eps_ && u * ls > eps_ && (1 - u) * ls > eps_) {
         const PlanXY x = add(a.a, scale(r, t));
-        sa.push_back({t, x});
-        sb.push_back({u, x});
+        sa({t, x});
+        sb({u, x});
       }
       return;
     }
@@ -397,8 +436,8 @@ class Arrangement {
       bool atEnd = false;
       for (PlanXY q : {a.a, a.b, b.a, b.b}) atEnd = atEnd || norm(sub(x, q)) <= eps_;
       if (atEnd) continue;
-      sa.push_back({paramOn(a, x), x});
-      sb.push_back({paramOn(b, x), x});
+      sa({paramOn(a, x), x});
+      sb({paramOn(b, x), x});
     }
   }
 
@@ -438,16 +477,23 @@ class Arrangement {
   }
 
   // Each vertex's living half-edges sorted by direction, and where each half-edge stands there.
+  // Those of vertex v stand in out_ from outFirst_[v] to outFirst_[v + 1].
   void link() {
-    out_.assign(verts_.size(), {});
+    outFirst_.assign(verts_.size() + 1, 0);
     pos_.assign(edges_.size() * 2, -1);
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (alive_[e]) ++outFirst_[edges_[e][0] + 1], ++outFirst_[edges_[e][1] + 1];
+    for (std::size_t v = 0; v < verts_.size(); ++v) outFirst_[v + 1] += outFirst_[v];
+    out_.resize(static_cast<std::size_t>(outFirst_.back()));
+    outFill_.assign(outFirst_.begin(), outFirst_.end() - 1);
     for (std::size_t e = 0; e < edges_.size(); ++e) {
       if (!alive_[e]) continue;
-      out_[edges_[e][0]].push_back(static_cast<int>(2 * e));
-      out_[edges_[e][1]].push_back(static_cast<int>(2 * e + 1));
+      out_[outFill_[edges_[e][0]]++] = static_cast<int>(2 * e);
+      out_[outFill_[edges_[e][1]]++] = static_cast<int>(2 * e + 1);
     }
-    std::vector<std::pair<std::pair<double, double>, int>> byAngle;
-    for (std::vector<int>& list : out_) {
+    std::vector<std::pair<std::pair<double, double>, int>>& byAngle = byAngle_;
+    for (std::size_t v = 0; v < verts_.size(); ++v) {
+      const std::span<int> list(out_.data() + outFirst_[v], out_.data() + outFirst_[v + 1]);
       // By the direction each side leaves in; sides leaving alike are told apart by how they
       // bend (the one bending left comes later, counter-clockwise).
       byAngle.clear();
@@ -472,9 +518,9 @@ class Arrangement {
   // The half-edge that follows h round the face on its left: at h's end, the next turn clockwise
   // from the way back.
   int next(int h) const {
-    const std::vector<int>& list = out_[dest(h)];
-    const int n = static_cast<int>(list.size());
-    return list[(pos_[h ^ 1] + n - 1) % n];
+    const int v = dest(h);
+    const int n = outFirst_[v + 1] - outFirst_[v];
+    return out_[outFirst_[v] + (pos_[h ^ 1] + n - 1) % n];
   }
 
   void walkCycles() {
@@ -508,21 +554,26 @@ class Arrangement {
   // Dangling lines and lines with the same face on both sides (joining an island to what is round
   // it) bound no region: they go, until none is left.
   void prune() {
+    std::vector<int>& degree = degree_;
+    std::vector<int>& first = first_;
+    std::vector<int>& at = at_;
+    std::vector<int>& fill = fill_;
+    std::vector<int>& ends = ends_;
     for (;;) {
-      std::vector<int> degree(verts_.size(), 0);
+      degree.assign(verts_.size(), 0);
       for (std::size_t e = 0; e < edges_.size(); ++e)
         if (alive_[e]) ++degree[edges_[e][0]], ++degree[edges_[e][1]];
       // The living edges at each vertex, in the order of the edges: those of vertex v stand in
       // at from first[v] to first[v + 1].
-      std::vector<int> first(verts_.size() + 1, 0);
+      first.assign(verts_.size() + 1, 0);
       for (std::size_t v = 0; v < verts_.size(); ++v) first[v + 1] = first[v] + degree[v];
-      std::vector<int> at(static_cast<std::size_t>(first.back()));
-      std::vector<int> fill(first.begin(), first.end() - 1);
+      at.resize(static_cast<std::size_t>(first.back()));
+      fill.assign(first.begin(), first.end() - 1);
       for (std::size_t e = 0; e < edges_.size(); ++e)
         if (alive_[e])
           at[fill[edges_[e][0]]++] = static_cast<int>(e),
           at[fill[edges_[e][1]]++] = static_cast<int>(e);
-      std::vector<int> ends;
+      ends.clear();
       for (std::size_t v = 0; v < verts_.size(); ++v)
         if (degree[v] == 1) ends.push_back(static_cast<int>(v));
       while (!ends.empty()) {
@@ -659,8 +710,19 @@ class Arrangement {
   std::vector<std::array<int, 2>> edges_;
   std::vector<double> bulges_;  // of each edge, from its first vertex to its second
   std::vector<bool> alive_;
-  std::vector<std::vector<int>> out_;
+  std::vector<int> outFirst_, outFill_, out_;
   std::vector<int> pos_;
+  // Buffers of the build, kept between builds.
+  std::vector<PlanSegment> segs_;
+  std::vector<std::pair<int, Split>> found_;  // split points as found: segment, point
+  std::vector<int> splitFirst_;
+  std::vector<Split> splits_;  // by segment: those of segment i from splitFirst_[i]
+  std::vector<std::size_t> order_;
+  std::vector<std::array<double, 4>> box_;
+  std::vector<Piece> pieces_;
+  std::vector<char> keep_;
+  std::vector<int> degree_, first_, at_, fill_, ends_;
+  std::vector<std::pair<std::pair<double, double>, int>> byAngle_;
   std::vector<int> cycle_;
   std::vector<int> cycleStart_;
   std::vector<double> cycleArea_;
@@ -782,12 +844,15 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
 std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY p,
                                    double maxOpening) {
   if (!finite(p)) return std::nullopt;
-  std::vector<PlanSegment> all;
+  // The lines and the arrangement are kept for the thread's next search, with their buffers.
+  thread_local std::vector<PlanSegment> all;
+  thread_local Arrangement arrangement;
+  all.clear();
   for (const PlanSegment& s : lines)
     if (finite(s.a) && finite(s.b)) all.push_back(s);
   if (all.empty()) return std::nullopt;
   for (const PlanSegment& s : OpeningClosures(all, maxOpening)) all.push_back(s);
-  Arrangement arrangement(all, toleranceFor(all, p));
+  arrangement.build(all, toleranceFor(all, p));
   return arrangement.faceAround(p);
 }
 
@@ -816,6 +881,22 @@ bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
       if (boundaryDistance(q, loop) <= eps) return false;
   }
   return true;
+}
+
+double LeastFarthest(const std::vector<PlanSegment>& lines, PlanXY p) {
+  if (!finite(p)) return std::numeric_limits<double>::infinity();
+  const auto usable = [](const PlanSegment& s) { return finite(s.a) && finite(s.b); };
+  if (!std::all_of(lines.begin(), lines.end(), usable)) {
+    // The lines FaceAround takes.
+    std::vector<PlanSegment> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), usable);
+    return LeastFarthest(kept, p);
+  }
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const PlanSegment& s : lines) nearest = std::min(nearest, distanceTo(s, p));
+  if (!std::isfinite(nearest)) return nearest;
+  // A corner is a point of a line, or stands for one within the tolerance in each coordinate.
+  return std::max(0.0, nearest - 4 * toleranceFor(lines, p));
 }
 
 double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p) {

@@ -49,6 +49,11 @@ std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY
 bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,
                   const std::vector<PlanSegment>& lines);
 
+// A distance that the outer loop of any region FaceAround finds among the lines around p reaches
+// at least (FarthestFrom of it is not less): every corner of such a loop lies on a line, so no
+// nearer than the nearest line, less the tolerance. Infinity when no line is usable.
+double LeastFarthest(const std::vector<PlanSegment>& lines, PlanXY p);
+
 // The largest distance from p to a point of the loop; with bulges, a bound that takes in its arcs.
 double FarthestFrom(const std::vector<PlanXY>& loop, PlanXY p);
 double FarthestFrom(const std::vector<PlanXY>& loop, const std::vector<double>& bulges, PlanXY p);

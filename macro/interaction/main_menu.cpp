@@ -12,6 +12,7 @@
 #include "macro/interaction/requests.h"
 #include "macro/interaction/state_table.h"
 #include "macro/interaction/void_states.h"
+#include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
 #include "macro/ui/about_dialog.h"
 #include "macro/ui/contour_panel.h"
@@ -187,6 +188,7 @@ void ToggleLayerSearchFlag() {
 }
 
 std::int32_t MainMenu(MacroLocals& l) {
+  labels::RefreshPendingLabels(l);
   const str255 name = dcal::make<str255>("Arvena");
   host().wrtlvl(&name);
   // A mode the menu has no key for (a damaged setting) would send the first point to an

@@ -24,11 +24,7 @@ std::int32_t MenuStep() {
     ExitCleanup();
     return 0;
   }
-  // A host operation may have changed spaces: their outdated labels are brought up to date.
-  if (l.LabelsPending) {
-    labels::RefreshAllSpaces(l, true);
-    l.LabelsPending = false;
-  }
+  labels::RefreshPendingLabels(l);
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
   // The contour panel is shown exactly while the main menu traces rooms.
   ui::ShowContourPanel(l.State == kMainMenuState && l.InputMode == input_mode::Contour);

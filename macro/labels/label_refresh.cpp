@@ -1,6 +1,7 @@
 #include "macro/labels/label_refresh.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "macro/geometry/space_outdated.h"
 #include "macro/host/host_api.h"
 #include "macro/host/host_version.h"
+#include "macro/host/process_state.h"
 #include "macro/labels/label_find.h"
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_group.h"
@@ -68,17 +70,25 @@ void erase(std::vector<entity>& ents) {
 }  // namespace
 
 void RefreshAllSpaces(MacroLocals& l, bool onlyOutdated) {
-  const bool undo = HostHasUndo(l);
+  std::optional<bool> undo;  // found out when the first space is updated
   for (const lgl_addr a : allSpaces()) {
     entity space{};
     model::StandardAtr rec{};
     if (!host().ent_get(&space, a) || !model::ReadSpaceAtr(space, rec)) continue;
     if (onlyOutdated && !geometry::SpaceOutdated(space, rec)) continue;
-    if (undo) host().UndoStartTransaction();
+    if (!undo) undo = HostHasUndo(l);
+    if (*undo) host().UndoStartTransaction();
     UpdateSpaceLabels(l, space, rec, false);
     model::RefreshCompanion(space);
-    if (undo) host().UndoEndTransaction();
+    if (*undo) host().UndoEndTransaction();
   }
+}
+
+void RefreshPendingLabels(MacroLocals& l) {
+  // Only a block this run's start-up filled holds a flag worth reading.
+  if (&l != processState().initialisedLocals || !l.LabelsPending) return;
+  l.LabelsPending = false;
+  RefreshAllSpaces(l, true);
 }
 
 void RelabelSpace(MacroLocals& l, entity& space) {

@@ -29,44 +29,60 @@ Point centroid(const entity& pln) {
 }
 
 // The slots of one family search: slot 0 the companion, 1..N the labels, N + 1 the further
-// member. Each slot remembers the distance of its occupant from the space's centroid. Only the
-// slots that are filled are kept: N comes from the drawing and may be damaged, so nothing is sized
-// from it.
+// member. Only the slots that are filled are kept: N comes from the drawing and may be damaged, so
+// nothing is sized from it. Distances from the space's centroid are measured only when two
+// candidates meet in one slot, so that a family without duplicates reads no geometry.
 struct Slot {
   entity ent{};
-  double dist = 0.0;
-  bool locked = false;  // filled by an earlier pass: later passes leave it alone
+  std::optional<double> dist;  // measured once needed
+  bool locked = false;         // filled by an earlier pass: later passes leave it alone
 };
 
-struct Slots {
-  std::int64_t labels;                  // N: slots 0..N are the companion and the labels
-  std::map<std::int64_t, Slot> filled;  // filled slots by number; N + 1 is the further member
+class Slots {
+ public:
+  Slots(std::int32_t n, entity& space) : labels_(n), space_(space) {}
 
-  explicit Slots(std::int32_t n) : labels(n) {}
-
-  std::int64_t furtherSlot() const { return labels + 1; }
+  std::int64_t labels() const { return labels_; }
+  std::int64_t furtherSlot() const { return labels_ + 1; }
   bool labelSlotEmpty() const {
     const auto labelSlots =
-        static_cast<std::int64_t>(filled.size()) - (filled.count(furtherSlot()) ? 1 : 0);
-    return labelSlots < labels + 1;
+        static_cast<std::int64_t>(filled_.size()) - (filled_.count(furtherSlot()) ? 1 : 0);
+    return labelSlots < labels_ + 1;
   }
   void lock() {
-    for (auto& entry : filled) entry.second.locked = true;
+    for (auto& entry : filled_) entry.second.locked = true;
   }
-  // The entity for a slot when it is nearer than the slot's occupant (or the slot is empty).
-  void offer(std::int64_t number, const entity& e, double d) {
-    const auto found = filled.find(number);
-    if (found == filled.end()) {
-      filled.emplace(number, Slot{e, d, false});
-    } else if (!found->second.locked && d < found->second.dist) {
-      found->second.ent = e;
-      found->second.dist = d;
+  // The entity for a slot when the slot is empty or the entity lies nearer than its occupant.
+  void offer(std::int64_t number, entity& e) {
+    const auto found = filled_.find(number);
+    if (found == filled_.end()) {
+      filled_.emplace(number, Slot{e, std::nullopt, false});
+      return;
     }
+    Slot& slot = found->second;
+    if (slot.locked) return;
+    if (!slot.dist) slot.dist = distanceFromSpace(slot.ent);
+    const double d = distanceFromSpace(e);
+    if (d < *slot.dist) slot = Slot{e, d, false};
   }
+  void appendTo(std::vector<entity>& members) const {
+    for (const auto& entry : filled_) members.push_back(entry.second.ent);
+  }
+
+ private:
+  double distanceFromSpace(entity& e) {
+    if (!centroid_) centroid_ = centroid(space_);
+    return distance(EntityCentre(e), *centroid_);
+  }
+
+  std::int64_t labels_;                  // N: slots 0..N are the companion and the labels
+  std::map<std::int64_t, Slot> filled_;  // filled slots by number; N + 1 is the further member
+  entity& space_;
+  std::optional<Point> centroid_;
 };
 
 // One pass: every entity the scan returns that carries the tag goes to its slot.
-void pass(mode_type& mode, entity& space, std::string_view tag, const Point& c, Slots& slots) {
+void pass(mode_type& mode, entity& space, std::string_view tag, Slots& slots) {
   const str12 name = dcal::make<str12>(tag);
   host().mode_atr(&mode, &name);
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
@@ -76,12 +92,12 @@ void pass(mode_type& mode, entity& space, std::string_view tag, const Point& c, 
     attrib at{};
     if (!FindTagAttribute(e, tag, at)) continue;
     std::int64_t slot = -1;
-    if (at.atrtype == atr_int && at.v.int_val >= 0 && at.v.int_val <= slots.labels)
+    if (at.atrtype == atr_int && at.v.int_val >= 0 && at.v.int_val <= slots.labels())
       slot = at.v.int_val;
     else if (at.atrtype == atr_str)
       slot = slots.furtherSlot();
     if (slot < 0) continue;
-    slots.offer(slot, e, distance(EntityCentre(e), c));
+    slots.offer(slot, e);
   }
 }
 
@@ -142,26 +158,25 @@ bool FindSpaceEntities(entity& space, std::string& tag, std::vector<entity>& mem
   attrib own{};
   if (!FindTagAttribute(space, tag, own) || own.atrtype != atr_int || own.v.int_val < 0)
     return true;
-  Slots slots(own.v.int_val);
-  const Point c = centroid(space);
+  Slots slots(own.v.int_val, space);
 
   mode_type mode{};
   host().mode_init(&mode);
   host().mode_group(&mode, &space);
-  pass(mode, space, tag, c, slots);
+  pass(mode, space, tag, slots);
   if (slots.labelSlotEmpty()) {
     slots.lock();
     host().mode_init(&mode);
     host().mode_1lyr(&mode, space.lyr);
-    pass(mode, space, tag, c, slots);
+    pass(mode, space, tag, slots);
     if (slots.labelSlotEmpty()) {
       slots.lock();
       host().mode_init(&mode);
       host().mode_lyr(&mode, lyr_all);
-      pass(mode, space, tag, c, slots);
+      pass(mode, space, tag, slots);
     }
   }
-  for (const auto& entry : slots.filled) members.push_back(entry.second.ent);
+  slots.appendTo(members);
   return true;
 }
 

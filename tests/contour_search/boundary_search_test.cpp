@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -252,6 +253,94 @@ TEST_F(BoundarySearch, ArcsAndCirclesInTheDrawing) {
     EXPECT_EQ(got.voids.size(), 1u) << "the round column is a void";
     EXPECT_EQ(count(entpln), 1);
     host().ent_del(&outline);
+  }
+}
+
+// The search's window grows past regions that cannot be final without looking for them, going by
+// LeastFarthest: it must never exceed how far the region found in that window reaches. Windows
+// of the lines nearest each click, as the search's window grows, on every oracle plan and on
+// rooms bounded by arcs.
+TEST_F(BoundarySearch, LeastFarthestNeverExceedsTheRegionFound) {
+  const double pi = std::numbers::pi;
+  struct Plan {
+    std::string name;
+    std::vector<PlanSegment> lines;
+    std::vector<Point> clicks;
+    double maxOpening;
+  };
+  std::vector<Plan> plans;
+  for (const LinePlan& plan : OraclePlans())
+    plans.push_back({plan.name, Segments(plan.lines), plan.clicks, plan.maxOpening});
+  plans.push_back({"bay and round column",
+                   {{{0, 0}, {1000, 0}},
+                    {{3000, 0}, {4000, 0}},
+                    {{4000, 0}, {4000, 3000}},
+                    {{4000, 3000}, {0, 3000}},
+                    {{0, 3000}, {0, 0}},
+                    ArcSide({2000, 0}, 1000, pi, 2 * pi),
+                    ArcSide({2000, 2000}, 300, 0, pi),
+                    ArcSide({2000, 2000}, 300, pi, 2 * pi)},
+                   {{2000, 1000, 0}, {2000, -900, 0}, {2000, 2000, 0}, {30, 1500, 0}},
+                   1000});
+  const auto distance = [](const PlanSegment& s, PlanXY q) {
+    // Straight sides by their chord, arcs by their ends: enough to order the lines into windows.
+    const double wx = s.b.x - s.a.x, wy = s.b.y - s.a.y, ww = wx * wx + wy * wy;
+    const double t =
+        ww > 0 ? std::clamp(((q.x - s.a.x) * wx + (q.y - s.a.y) * wy) / ww, 0.0, 1.0) : 0;
+    return std::hypot(q.x - s.a.x - t * wx, q.y - s.a.y - t * wy);
+  };
+  int checked = 0;
+  for (const Plan& plan : plans) {
+    for (const Point& click : plan.clicks) {
+      const PlanXY p{click.x, click.y};
+      for (double r = 200; r < 1e5; r *= 2) {
+        std::vector<PlanSegment> window;
+        for (const PlanSegment& s : plan.lines)
+          if (distance(s, p) <= r) window.push_back(s);
+        const std::optional<PlanFace> face = FaceAround(window, p, plan.maxOpening);
+        if (!face) continue;
+        ++checked;
+        EXPECT_LE(geometry::LeastFarthest(window, p),
+                  geometry::FarthestFrom(face->outer, face->outerBulges, p))
+            << plan.name << " at " << click.x << "," << click.y << ", window " << r;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// A click far from every wall starts the window where NearestLineLayer found a line: the outline
+// is the one a window grown from the pick radius finds, vertex for vertex.
+TEST_F(BoundarySearch, WindowStartedAtTheNearestLineFindsTheSameOutline) {
+  for (const LinePlan& plan : OraclePlans()) {
+    fresh();
+    draw(plan);
+    addCircle(plan.clicks.front().x + 400, plan.clicks.front().y + 100, 150);
+    host().PGSavevar()->pickradius = 9;
+    for (const Point& click : plan.clicks) {
+      const std::string what =
+          plan.name + " at " + std::to_string(click.x) + "," + std::to_string(click.y);
+      lgl_addr layer{};
+      double reached = 0;
+      ASSERT_TRUE(geometry::NearestLineLayer(click, layer, reached)) << what;
+      entity fromPick{}, fromReached{};
+      const bool found = geometry::BoundarySearch(click, layer, plan.maxOpening, fromPick);
+      ASSERT_EQ(geometry::BoundarySearch(click, layer, plan.maxOpening, fromReached, reached),
+                found)
+          << what;
+      if (!found) continue;
+      const std::vector<pvrec> want = geometry::ReadChain(fromPick);
+      const std::vector<pvrec> got = geometry::ReadChain(fromReached);
+      ASSERT_EQ(got.size(), want.size()) << what;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].pnt.x, want[i].pnt.x) << what << ", vertex " << i;
+        EXPECT_EQ(got[i].pnt.y, want[i].pnt.y) << what << ", vertex " << i;
+        EXPECT_EQ(got[i].shape, want[i].shape) << what << ", vertex " << i;
+        EXPECT_EQ(got[i].bulge, want[i].bulge) << what << ", vertex " << i;
+      }
+      host().ent_del(&fromPick);
+      host().ent_del(&fromReached);
+    }
   }
 }
 

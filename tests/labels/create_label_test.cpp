@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "macro/labels/label_geometry.h"
@@ -11,6 +12,7 @@
 #include "macro/labels/unit_format.h"
 #include "tests/labels/label_fixture.h"
 #include "workbench/files/drawing_file.h"
+#include "workbench/files/json_dump.h"
 
 namespace arvena::testing {
 namespace {
@@ -197,18 +199,32 @@ TEST_F(LabelTest, LayoutRecordKeepsItsFields) {
   EXPECT_TRUE(out.sizeValid);
 }
 
-TEST_F(LabelTest, AMissingSymbolFileMakesNothing) {
-  BoxRecorder boxes;
-  MessagePresenter* previous = SetMessagePresenter(&boxes);
-  locals_.LabelFromSymbol = true;
-  model::SaveStr("QvzrLbSymbol", dir("symbols") + "missing.dsf");
-  entity s = space(0, 0, 8000, 6000);
-  locals_.Ent = s;
-  EXPECT_EQ(labels::CreateSpaceLabel(locals_, rec_), 0);
-  SetMessagePresenter(previous);
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_NE(boxes.texts[0].find("Error opening symbol file"), std::string::npos);
-  EXPECT_TRUE(tagged(-99, 99).empty());
+TEST_F(LabelTest, AnUnreadableSymbolFileMakesNothing) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    fresh();
+    const std::string path = dir("symbols") + "label.dsf";
+    if (damaged) {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs("not a drawing", f);
+      std::fclose(f);
+    }
+    BoxRecorder boxes;
+    MessagePresenter* previous = SetMessagePresenter(&boxes);
+    locals_.LabelFromSymbol = true;
+    model::SaveStr("QvzrLbSymbol", path);
+    entity s = space(0, 0, 8000, 6000);
+    locals_.Ent = s;
+    wb::files::DumpOptions noAddresses;
+    noAddresses.addresses = false;
+    const std::string before = wb::files::dumpDrawingText(noAddresses);
+    EXPECT_EQ(labels::CreateSpaceLabel(locals_, rec_), 0);
+    SetMessagePresenter(previous);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Error opening symbol file"), std::string::npos);
+    EXPECT_EQ(wb::files::dumpDrawingText(noAddresses), before);
+  }
 }
 
 TEST_F(LabelTest, ASymbolLabelCopiesTheSymbolWithItsTagsExpanded) {

@@ -211,6 +211,25 @@ TEST_F(LabelUpdate, RelabellingToMoreLinesTakesTwoRuns) {
   EXPECT_NEAR(after.y, before.y, kEps);
 }
 
+TEST_F(LabelUpdate, RelabellingASpaceWithoutALabelMakesOneAtTheCentroid) {
+  patterns({"ROOM {nbr}", "{name}", "", "", ""});
+  entity s = space(0, 0, 10000, 8000);
+  ASSERT_TRUE(labels::AttachLinkTag(s, kTag, 0));
+  labels::RelabelSpace(locals_, s);
+  attrib count{};
+  ASSERT_TRUE(model::FindTagAttribute(s, kTag, count));
+  EXPECT_EQ(count.v.int_val, 2);
+  const auto ls = lines();
+  ASSERT_EQ(ls.size(), 2u);
+  Extent all;
+  for (entity e : ls) {
+    EXPECT_EQ(e.u.txt.ang, 0.0);
+    all.add(labels::EntityExtent(e));
+  }
+  EXPECT_NEAR(all.mid().x, 5000, kEps);
+  EXPECT_NEAR(all.mid().y, 4000, kEps);
+}
+
 TEST_F(LabelUpdate, RelabellingAFractionLabelLeavesNoPiecesBehind) {
   locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
       dimension_type::CurrentScale;

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <filesystem>
+#include <fstream>
 
 #include "macro/interaction/requests.h"
+#include "macro/model/ini_file.h"
+#include "macro/model/settings_files.h"
 #include "tests/space_creation/creation_fixture.h"
 #include "workbench/session/drawing_query.h"
 
@@ -68,6 +72,23 @@ TEST_F(ContourPanelRun, ValidValuesAreKeptAtOnceInvalidOnesIgnored) {
   type(wall, "eight");
   EXPECT_EQ(block().ContourThick, 256);
   EXPECT_EQ(wb::session::drawingSetting("QvzrWllThick"), "256");
+}
+
+TEST_F(ContourPanelRun, PutWhereItWasLeftAndItsPlaceStoredWhenHidden) {
+  start();
+  const std::filesystem::path maker = model::MakerIniPath();
+  std::filesystem::create_directories(maker.parent_path());
+  std::ofstream(maker, std::ios::binary | std::ios::trunc)
+      << "[Arvena]\nTfmContourParameters-left=120\nTfmContourParameters-top=130\n"
+         "TfmContourParameters-width=260\nTfmContourParameters-height=90\n";
+  press(keyCode(F4));
+  ASSERT_NE(ui::ContourPanel(), nullptr);
+  EXPECT_EQ(ui::ContourPanel()->geometry(), QRect(120, 130, 260, 90));
+  ui::ContourPanel()->setGeometry(200, 210, 260, 90);
+  press(keyCode(F1));
+  const model::IniFile ini(maker.string());
+  EXPECT_EQ(ini.read("Arvena", "TfmContourParameters-left"), "200");
+  EXPECT_EQ(ini.read("Arvena", "TfmContourParameters-top"), "210");
 }
 
 TEST_F(ContourPanelRun, TheTraceTakesThePanelsValues) {

@@ -203,6 +203,52 @@ TEST_F(ScanTest, NearestAskedAgainSeesTheDrawingChange) {
   EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs) << "a deleted line is not found";
 }
 
+// Collecting every candidate at one place (mark what was found, ask again) gives them nearest
+// first; of two as near, the smaller extent first, then the later entity. From the second search
+// at a place on, the candidates come from a ranking made once; the type filter, the marks and the
+// last argument are still taken from each search.
+TEST_F(ScanTest, NearestAskedAgainKeepsItsOrder) {
+  PGSavevar()->pickradius = 50;
+  wb::View v;
+  v.unitsPerPixel = 1.0;
+  wb::document().setView(v);
+  const entity a = addLine(0, 2, 10, 2);     // 1 from the point
+  const entity b1 = addLine(0, 5, 10, 5);    // 2, no extent area
+  const entity b2 = addLine(5, 5, 15, 15);   // 2, a larger extent
+  const entity c1 = addLine(0, 8, 10, 8);    // 5
+  const entity c2 = addLine(10, 3, 10, 13);  // 5, as small as c1, added later
+  addLine(0, 60, 10, 60);                    // beyond the radius
+  const entity label = addText(8, 4, "A", 1);
+  mode_type lines;
+  mode_init(&lines);
+  mode_lyr(&lines, 0);
+  mode_enttype(&lines, entlin);
+  std::vector<int32_t> order;
+  entity e{};
+  while (ent_near(&e, 5, 3, &lines, true)) {
+    order.push_back(e.addr.ofs);
+    ent_setunused(&e, true);
+    ASSERT_LE(order.size(), 10u) << "a marked entity came back";
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{a.addr.ofs, b1.addr.ofs, b2.addr.ofs, onCur_.addr.ofs,
+                                         c2.addr.ofs, c1.addr.ofs}));
+  entity mark = b2;
+  ent_setunused(&mark, false);
+  ASSERT_TRUE(ent_near(&e, 5, 3, &lines, true));
+  EXPECT_EQ(e.addr.ofs, b2.addr.ofs) << "a mark taken off between two searches";
+  ASSERT_TRUE(ent_near(&e, 5, 3, &lines, false));
+  EXPECT_EQ(e.addr.ofs, a.addr.ofs) << "marks are not looked at";
+  mode_type texts;
+  mode_init(&texts);
+  mode_enttype(&texts, enttxt);
+  ASSERT_TRUE(ent_near(&e, 5, 3, &texts, true));
+  EXPECT_EQ(e.addr.ofs, label.addr.ofs) << "another type filter at the same place";
+  for (const entity& l : {a, b1, c1, c2, onCur_}) {
+    mark = l;
+    ent_setunused(&mark, false);
+  }
+}
+
 TEST_F(ScanTest, PointsInsideClosedOutlinesPickThemInnermostFirst) {
   PGSavevar()->pickradius = 1;
   const entity outer = addRectangle(0, 1000, 1000, 2000);

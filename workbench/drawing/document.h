@@ -64,6 +64,11 @@ class Document {
   // Drawing units per screen pixel.
   double pixelSize() const { return view_.unitsPerPixel; }
 
+  // Grows with every change to what the drawing stores (undo, redo and opening another drawing
+  // included; scan marks and the screen are not), so that a front end can tell whether the
+  // drawing still is what it last opened or saved.
+  uint64_t editCount() const { return edits_; }
+
   // ---- transactions and undo ----
   void beginTransaction();
   void endTransaction();
@@ -172,6 +177,12 @@ class Document {
   // to the later one.
   lgl_addr nearest(const ScanMode& m, double x, double y, double radius, bool skipUnused);
   bool passes(Id id, const ScanMode& m) const;
+  // The same with the entities that carry the scan's attribute already looked up (null when none
+  // do), so that a walk does not look the name up again for every candidate.
+  bool passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const;
+  // Entities of any layer whose extents meet the box (borders included), in identifier order,
+  // which is the order scans go through a layer: what a screen showing that area draws.
+  std::vector<Id> entitiesMeeting(const PlanBox& box);
 
   // ---- symbols ----
   // The symbol definition of that name already in the drawing, or nil.
@@ -242,13 +253,23 @@ class Document {
     std::vector<Id> ids;
   } boxCache_;
   // The entities last found near a place: a search repeated at the same place with the same
-  // radius (marking each entity found and asking again) asks the index once.
+  // radius (marking each entity found and asking again) asks the index once. Asked a second time,
+  // the entities within the radius are ranked once in the order the search picks them, so that
+  // each further search passes over only those it has already returned.
   struct NearCache {
     double box[4] = {0, 0, 0, 0};
+    double x = 0, y = 0, radius = 0;
     uint64_t version = 0;
     std::vector<Id> ids;
+    int asked = 0;
+    struct Ranked {
+      double dist, size;
+      Id id;
+    };
+    std::vector<Ranked> ranked;
   } nearCache_;
   uint64_t revision_ = 0;
+  uint64_t edits_ = 0;
 };
 
 }  // namespace arvena::wb

@@ -92,6 +92,13 @@ std::vector<Id> Document::scanLayers(const ScanMode& m) const {
   return out;
 }
 
+std::vector<Id> Document::entitiesMeeting(const PlanBox& box) {
+  refreshExtents();
+  std::vector<Id> ids = storage_->spatial().intersecting(box);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 const std::vector<Id>& Document::boxResult(const ScanMode& m) {
   refreshExtents();
   if (boxCache_.revision != revision_ || !std::equal(m.box, m.box + 4, boxCache_.box)) {
@@ -106,6 +113,11 @@ const std::vector<Id>& Document::boxResult(const ScanMode& m) {
 }
 
 bool Document::passes(Id id, const ScanMode& m) const {
+  return passes(id, m,
+                m.hasAttribute ? storage_->entitiesWithAttribute(modeAttributeName(m)) : nullptr);
+}
+
+bool Document::passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const {
   const EntityRecord* r = storage_->entity(id);
   if (!r) return false;
   if (m.typeMask && (r->type < 0 || r->type > 31 || !(m.typeMask & (1u << r->type)))) return false;
@@ -131,10 +143,7 @@ bool Document::passes(Id id, const ScanMode& m) const {
       break;
     }
   }
-  if (m.hasAttribute) {
-    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
-    if (!with || !with->count(id)) return false;
-  }
+  if (m.hasAttribute && (!withAttribute || !withAttribute->count(id))) return false;
   if (m.hasBox) {
     if (r->extent.empty) return false;
     const double x0 = std::min(m.box[0], m.box[2]), x1 = std::max(m.box[0], m.box[2]);
@@ -190,8 +199,9 @@ lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
     }
   }
   if (drivers.back().set) drivers.back().size = drivers.back().set->size();
+  const std::map<Id, int>* with =
+      m.hasAttribute ? storage_->entitiesWithAttribute(modeAttributeName(m)) : nullptr;
   if (m.hasAttribute) {
-    const std::map<Id, int>* with = storage_->entitiesWithAttribute(modeAttributeName(m));
     static const std::map<Id, int> kNone;
     Driver d;
     d.map = with ? with : &kNone;
@@ -207,7 +217,7 @@ lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
   const Driver& best = *std::min_element(
       drivers.begin(), drivers.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
   for (Id id = best.next(from); id; id = best.next(id))
-    if (passes(id, m)) return entityAddr(id);
+    if (passes(id, m, with)) return entityAddr(id);
   return lgl_addr{0, 0};
 }
 
@@ -220,12 +230,46 @@ lgl_addr Document::nearest(const ScanMode& m, double x, double y, double radius,
   double bestSize = 0;
   const double box[4] = {around.minx, around.miny, around.maxx, around.maxy};
   const SpatialIndex& index = storage_->spatial();
-  if (nearCache_.version != index.version() || !std::equal(box, box + 4, nearCache_.box)) {
-    nearCache_.ids = index.intersecting(around);
-    std::copy(box, box + 4, nearCache_.box);
-    nearCache_.version = index.version();
+  NearCache& cache = nearCache_;
+  if (cache.version != index.version() || !std::equal(box, box + 4, cache.box) || cache.x != x ||
+      cache.y != y || cache.radius != radius) {
+    cache.ids = index.intersecting(around);
+    std::copy(box, box + 4, cache.box);
+    cache.x = x;
+    cache.y = y;
+    cache.radius = radius;
+    cache.version = index.version();
+    cache.asked = 0;
+    cache.ranked.clear();
   }
-  for (Id id : nearCache_.ids) {
+  if (++cache.asked == 2) {
+    // Asked again at the same place: the entities within the radius, nearest first; of two as
+    // near, the smaller, then the later one, as below.
+    for (Id id : cache.ids) {
+      const EntityRecord* r = storage_->entity(id);
+      if (!r) continue;
+      entity e;
+      entityFromRecord(*r, id, *storage_, e);
+      const double d = entityDistance(e, *storage_, x, y);
+      if (!(d <= radius)) continue;
+      cache.ranked.push_back(
+          {d, (r->extent.hi.x - r->extent.lo.x) * (r->extent.hi.y - r->extent.lo.y), id});
+    }
+    std::sort(cache.ranked.begin(), cache.ranked.end(),
+              [](const NearCache::Ranked& a, const NearCache::Ranked& b) {
+                if (a.dist != b.dist) return a.dist < b.dist;
+                if (a.size != b.size) return a.size < b.size;
+                return a.id > b.id;
+              });
+  }
+  if (cache.asked >= 2) {
+    for (const NearCache::Ranked& c : cache.ranked) {
+      if (skipUnused && unused_.count(c.id)) continue;
+      if (passes(c.id, m)) return entityAddr(c.id);
+    }
+    return lgl_addr{0, 0};
+  }
+  for (Id id : cache.ids) {
     if (skipUnused && unused_.count(id)) continue;
     if (!passes(id, m)) continue;
     const EntityRecord& r = *storage_->entity(id);
