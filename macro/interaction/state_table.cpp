@@ -3,8 +3,12 @@
 #include <array>
 
 #include "macro/host/state_history.h"
+#include "macro/interaction/copy_states.h"
+#include "macro/interaction/details_states.h"
+#include "macro/interaction/edit_states.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
+#include "macro/interaction/labels_menu.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/requests.h"
@@ -35,6 +39,35 @@ constexpr std::array kStates{
     StateEntry{46, ThreePointMenu, ThreePointInput},
     StateEntry{47, TypedSizeMenu, TypedSizeInput},
     StateEntry{48, TypedSizeMenu, TypedSizeInput},
+    // Editing existing spaces.
+    StateEntry{edit_state::Menu, EditMenu, EditMenuInput},
+    StateEntry{edit_state::Move, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::Copy, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::Turn, FamilyDragMenu, FamilyDragInput},
+    StateEntry{edit_state::TurnAngle, TurnAngleMenu, TurnAngleInput},
+    StateEntry{edit_state::Label, LabelMenu, LabelInput},
+    StateEntry{edit_state::LabelTurnBy, LabelTurnMenu, LabelTurnInput},
+    StateEntry{edit_state::LabelTurnTo, LabelTurnMenu, LabelTurnInput},
+    StateEntry{edit_state::ResizeWidth, ResizeMenu, ResizeInput},
+    StateEntry{edit_state::ResizeHeight, ResizeMenu, ResizeInput},
+    StateEntry{edit_state::StepCorner, StepCornerMenu, StepCornerInput},
+    StateEntry{edit_state::MoveVertex, MoveVertexMenu, MoveVertexInput},
+    StateEntry{edit_state::MoveSide, MoveSideMenu, MoveSideInput},
+    StateEntry{edit_state::AddVertex, AddVertexMenu, AddVertexInput},
+    StateEntry{edit_state::Renumber, RenumberMenu, RenumberInput},
+    StateEntry{edit_state::RenumberMore, RenumberMoreMenu, RenumberMoreInput},
+    // Copying spaces by a displacement.
+    StateEntry{copy_state::Menu, CopyMenu, CopyMenuInput},
+    StateEntry{copy_state::Displacement, CopyDisplacementMenu, CopyDisplacementInput},
+    StateEntry{copy_state::Window, CopyWindowMenu, CopyWindowInput},
+    // The space details.
+    StateEntry{details_state::Pick, DetailsPickMenu, DetailsPickInput},
+    StateEntry{details_state::Show, DetailsMenu, DetailsInput},
+    // The labels menu.
+    StateEntry{labels_state::Menu, LabelsMenu, LabelsMenuInput},
+    StateEntry{labels_state::WindowFirst, LabelsWindowMenu, LabelsWindowInput},
+    StateEntry{labels_state::WindowSecond, LabelsWindowMenu, LabelsWindowInput},
+    StateEntry{labels_state::PickSpace, LabelsPickMenu, LabelsPickInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.

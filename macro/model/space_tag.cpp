@@ -115,6 +115,26 @@ std::string NextTagCounter() {
   return counter;
 }
 
+std::string CurrentTagCounter() {
+  const str12 name = dcal::make<str12>(kTagCounterName);
+  attrib a{};
+  if (!host().atr_sysfind(&name, &a)) return std::string();
+  return a.atrtype == atr_str ? dcal::str(a.v.str_val) : std::string();
+}
+
+void RestoreTagCounter(const std::string& counter) {
+  const str12 name = dcal::make<str12>(kTagCounterName);
+  attrib a{};
+  if (!host().atr_sysfind(&name, &a)) return;
+  if (counter.empty()) {
+    host().atr_delsys(&a);
+    return;
+  }
+  std::memset(&a.v, 0, sizeof a.v);
+  dcal::assign(a.v.str_val, counter);
+  host().atr_update(&a);
+}
+
 std::string NewSpaceTag() {
   const double clock = host().host_clock ? host().host_clock() : 0.0;
   const std::string head = std::string(kTagPrefix) + TagTimeChars(TagTimeFromClock(clock));

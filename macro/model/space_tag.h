@@ -39,6 +39,12 @@ std::string TagTimeChars(const TagTime& t);
 // a tag never outgrows an attribute name. Returns the counter's new text.
 std::string NextTagCounter();
 
+// The drawing's tag counter as stored, without advancing it; empty when there is none.
+std::string CurrentTagCounter();
+// Puts the tag counter back to a text CurrentTagCounter gave, removing it when that was empty:
+// a cancelled copy leaves the drawing's counter as it found it.
+void RestoreTagCounter(const std::string& counter);
+
 // A tag no entity of the drawing carries yet: the time characters and the next counter; while the
 // tag is in use its counter is advanced (at most 1000 times); after that the counter is replaced
 // by three characters drawn from the alphabet with a generator seeded from the clock, unchecked.
