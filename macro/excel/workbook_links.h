@@ -1,0 +1,32 @@
+// The drawing's links to sheets and the folder placeholder in their paths.
+//
+// Link n is the system attribute "QvzrXL" + n, a long string holding the workbook's path (kept
+// compacted), "|" and the sheet's name. Links are numbered densely from 1 and never deleted.
+// "QvzrXL" + n + "UD" holds, as a distance, the size in drawing units of the unit in which the
+// sheet's lengths are written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace arvena::excel {
+
+inline constexpr int kMaxLinks = 9999;
+inline constexpr std::string_view kExcelFolderMark = "|pathxls|";
+
+// The number of the link whose text equals link exactly (letter case counts; link is cut to 255
+// bytes first). A missing link is stored as the next number when create is set; otherwise, and
+// when every number is taken, the result is 0.
+int LinkIndex(std::string_view link, bool create);
+
+// The unit size stored for link n; none when it is absent or not a distance.
+std::optional<double> SheetUnitSize(int link);
+
+// A path that begins with the host's Excel folder (in any letter case) with that folder replaced
+// by "|pathxls|"; other paths as they are.
+std::string CompactExcelPath(std::string_view path);
+// A path that begins with "|pathxls|" with the mark replaced by the host's Excel folder.
+std::string ExpandExcelPath(std::string_view path);
+
+}  // namespace arvena::excel
