@@ -5,6 +5,7 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/host_version.h"
+#include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
@@ -245,8 +246,14 @@ int RecalculateAllReports(MacroLocals& l) {
     attrib a{};
     const str12 name = dcal::make<str12>(ReportKey(i));
     if (!host().atr_sysfind(&name, &a)) break;
-    if (a.atrtype != atr_str) continue;
-    const ReportOutcome o = RecalculateReport(l, dcal::view(a.v.str_val));
+    const std::string_view text =
+        a.atrtype == atr_str ? dcal::view(a.v.str_val) : std::string_view{};
+    if (text.size() < 3) {
+      // Left in the drawing as it is: it may be another version's, and is no report of ours.
+      ShowErrorBox("The stored report " + ReportKey(i) + " is damaged and was skipped.");
+      continue;
+    }
+    const ReportOutcome o = RecalculateReport(l, text);
     if (o == ReportOutcome::Redrawn || o == ReportOutcome::Drawn) ++drawn;
   }
   if (undo) host().UndoEndTransaction();
