@@ -5,6 +5,7 @@
 #include "macro/host/state_history.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/main_menu.h"
+#include "macro/interaction/reports_menu.h"
 #include "macro/interaction/requests.h"
 #include "macro/interaction/shared_states.h"
 
@@ -21,6 +22,9 @@ constexpr std::array kStates{
     StateEntry{28, LayerRefPointMenu, LayerRefPointInput},
     StateEntry{29, LayerSpacingMenu, LayerSpacingInput},
     StateEntry{49, TangentMenu, TangentInput},
+    StateEntry{26, ReportsMenu, ReportsMenuInput},
+    StateEntry{27, ReportWindowMenu, ReportWindowInput},
+    StateEntry{59, PlaceReportMenu, PlaceReportInput},
 };
 
 }  // namespace

@@ -90,6 +90,42 @@ bool WriteDefinition(std::string_view key, std::string_view text) {
   return host().atr_add2sys(&a);
 }
 
+std::vector<ListedReport> ListReportDefinitions() {
+  constexpr int kMissingRun = 10;
+  std::vector<ListedReport> out;
+  int missing = 0;
+  for (int i = 0; i < kMaxReports && missing < kMissingRun; ++i) {
+    const auto text = ReadDefinition(i);
+    attrib a{};
+    if (!findSystem(ReportKey(i), a)) {
+      ++missing;
+      continue;
+    }
+    missing = 0;
+    if (!text) continue;
+    if (auto d = ParseDefinitionText(*text)) out.push_back(ListedReport{i, *d});
+  }
+  return out;
+}
+
+std::string DrawnTitle(std::string_view key) {
+  // A title is always the table's first row.
+  const str12 name = dcal::make<str12>(std::string(key) + "0");
+  mode_type mode{};
+  host().mode_init(&mode);
+  host().mode_lyr(&mode, lyr_all);
+  host().mode_atr(&mode, &name);
+  for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
+    entity e{};
+    attrib at{};
+    if (!host().ent_get(&e, a) || e.enttype != enttxt) continue;
+    if (!host().atr_entfind(&e, &name, &at) || at.atrtype != atr_str255) continue;
+    if (at.v.long_val[0] == 255 && at.v.long_val[1] == static_cast<std::uint8_t>(RowType::Title))
+      return dcal::str(e.u.txt.str);
+  }
+  return {};
+}
+
 char SelectionLetter(int scope) {
   switch (scope) {
     case report_scope::CurrentLayer:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contract/dcal.h"
 #include "macro/reports/report_rows.h"
@@ -53,6 +54,17 @@ std::optional<std::string> ReadDefinition(int index);
 bool AnyReportDefinition();
 // Writes the definition under the key, replacing a present one.
 bool WriteDefinition(std::string_view key, std::string_view text);
+
+// A stored report as the options dialog lists it.
+struct ListedReport {
+  int index = 0;
+  DefinitionText definition;
+};
+// The definitions up to the first run of ten missing keys, in key order.
+std::vector<ListedReport> ListReportDefinitions();
+
+// The text of the title row drawn in the report's table; empty when it has none.
+std::string DrawnTitle(std::string_view key);
 
 char SelectionLetter(int scope);
 int ScopeOfLetter(char letter);  // C 1, O 2, A 3, anything else 4
