@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "macro/host/message_files.h"
@@ -28,8 +28,10 @@ TfmSummary::TfmSummary(QWidget* parent) : DialogBase(QStringLiteral("TfmSummary"
   setWindowTitle(QStringLiteral("Summary Report"));
   CaptionFromLabel(this, 343);
   auto* layout = new QVBoxLayout(this);
-  layers_ = AddControl(new QTabBar(this), QStringLiteral("tsLayers"));
-  for (const char* t : {"All Layers", "On Layers", "Current Layer"}) layers_->addTab(t);
+  // The tabs only choose the layer scope; the totals below them are shared.
+  layers_ = AddControl(new QTabWidget(this), QStringLiteral("tsLayers"));
+  for (const char* t : {"All Layers", "On Layers", "Current Layer"})
+    layers_->addTab(new QWidget(layers_), QString::fromLatin1(t));
   ItemCaptionsFromLabels(layers_, {76, 75, 74});
   layout->addWidget(layers_);
 
@@ -75,7 +77,7 @@ TfmSummary::TfmSummary(QWidget* parent) : DialogBase(QStringLiteral("TfmSummary"
   for (const std::string& n : cats.names) category_->addItem(q(n));
   category_->setCurrentIndex(0);
 
-  connect(layers_, &QTabBar::currentChanged, this, [this] { ChangeParameters(); });
+  connect(layers_, &QTabWidget::currentChanged, this, [this] { ChangeParameters(); });
   connect(category_, &QComboBox::currentIndexChanged, this, [this] { ChangeParameters(); });
   ChangeParameters();
   adjustSize();

@@ -8,7 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTabBar;
+class QTabWidget;
 
 namespace arvena::ui {
 
@@ -22,7 +22,7 @@ class TfmSummary : public DialogBase {
   void btnClipboardClick();
 
  private:
-  QTabBar* layers_ = nullptr;
+  QTabWidget* layers_ = nullptr;
   QComboBox* category_ = nullptr;
   QLineEdit* values_[4] = {};
   QLabel* captions_[4] = {};
