@@ -17,21 +17,16 @@ StandIn& standIn() {
   return s;
 }
 
-// The system clipboard, when a window system is there to hold it.
-QClipboard* systemClipboard() {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app) return nullptr;
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-    return nullptr;
-  return QGuiApplication::clipboard();
+QClipboard* applicationClipboard() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                      : nullptr;
 }
 
 }  // namespace
 
 bool WriteClipboardText(std::string_view text) {
   if (standIn().unavailable) return false;
-  if (QClipboard* c = systemClipboard()) {
+  if (QClipboard* c = applicationClipboard()) {
     c->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     return true;
   }
@@ -40,7 +35,7 @@ bool WriteClipboardText(std::string_view text) {
 }
 
 std::string ReadClipboardText() {
-  if (QClipboard* c = systemClipboard()) return c->text().toStdString();
+  if (QClipboard* c = applicationClipboard()) return c->text().toStdString();
   return standIn().text;
 }
 

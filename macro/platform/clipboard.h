@@ -1,6 +1,7 @@
-// The clipboard. In the desktop front end text goes to the system clipboard; without a window
-// system (the headless runner, tests) it goes to a stand-in kept in the process, which session
-// scripts and tests read back.
+// The clipboard. Text goes to the application's clipboard: the system clipboard in the desktop
+// front end; under the headless runner and in tests, the off-screen platform's clipboard, which
+// lives in the process, so that session scripts and tests read back what was copied. A process
+// without a graphical application keeps the text in a stand-in of its own.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@ namespace arvena::platform {
 // Replaces the clipboard's content with the text; false when the clipboard cannot be written.
 bool WriteClipboardText(std::string_view text);
 
-// The clipboard's text: the system clipboard's, or the stand-in's when there is no window system.
+// The clipboard's text.
 std::string ReadClipboardText();
 
 // For tests of the failure path: while set, every write fails.

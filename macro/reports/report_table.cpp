@@ -65,9 +65,11 @@ class TableBuilder {
   TableBuilder(std::string_view key, const TableSettings& settings, bool drawNow)
       : key_(key), settings_(settings), drawNow_(drawNow) {}
 
-  // A text entity in the style in force at the origin; widens the column and the row.
-  lgl_addr addText(const std::string& text, double& width, double& height) {
-    if (isBlank(text)) return dcal::nilAddr();
+  // A text in the style in force, measured but not yet added: the layout places it first, so
+  // that no text is added at one place and moved to another. Widens the column and the row.
+  // Returns the text's number, or -1 for a blank text, which makes none.
+  int measureText(const std::string& text, double& width, double& height) {
+    if (isBlank(text)) return -1;
     entity e{};
     host().ent_init(&e, enttxt);
     e.u.txt.pnt = Point{0, 0, 0};
@@ -75,26 +77,26 @@ class TableBuilder {
     e.u.txt.just = just_left;
     labels::ApplyTextStyle(style_, e);
     dcal::assign(e.u.txt.str, text);
-    // The first text starts the table's group; every later one joins it as it is added.
-    if (dcal::isNil(first_)) host().stopgroup();
-    if (!host().ent_add(&e)) return dcal::nilAddr();
-    if (dcal::isNil(first_)) first_ = e.addr;
     Point lo{}, hi{};
     host().ent_extent(&e, &lo, &hi);
     width = std::max(width, hi.x - lo.x);
     height = std::max(height, hi.y - lo.y);
-    return e.addr;
+    pending_.push_back(e);
+    return static_cast<int>(pending_.size() - 1);
   }
 
   void setStyle(RowType t) { style_ = labels::ReadLabelTextStyle(static_cast<int>(t)); }
 
-  void placeText(lgl_addr addr, const Point& at, std::uint8_t just, const CellRecord& cell,
-                 std::size_t row) {
-    entity e{};
-    if (!host().ent_get(&e, addr)) return;
+  // Adds a measured text at its place with its cell attribute; the first entity of the table
+  // starts the table's group and every later one joins it as it is added.
+  lgl_addr placeText(int text, const Point& at, std::uint8_t just, const CellRecord& cell,
+                     std::size_t row) {
+    entity& e = pending_[static_cast<std::size_t>(text)];
     e.u.txt.pnt = at;
     e.u.txt.just = just;
-    host().ent_update(&e);
+    if (dcal::isNil(first_)) host().stopgroup();
+    if (!host().ent_add(&e)) return dcal::nilAddr();
+    if (dcal::isNil(first_)) first_ = e.addr;
     attrib a{};
     host().atr_init(&a, atr_str255);
     a.name = dcal::make<str12>(CellAttributeName(key_, row));
@@ -102,6 +104,7 @@ class TableBuilder {
     std::memcpy(a.v.long_val, bytes.data(), bytes.size());
     host().atr_add2ent(&e, &a);
     if (drawNow_) host().ent_draw(&e, kDrawNormal);
+    return e.addr;
   }
 
   void addLine(const Point& from, const Point& to, double rightEdge) {
@@ -136,6 +139,7 @@ class TableBuilder {
   const TableSettings& settings_;
   bool drawNow_;
   labels::LabelTextStyle style_;
+  std::vector<entity> pending_;
   lgl_addr first_{};
 };
 
@@ -189,6 +193,8 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
   if (rows.empty()) return out;
   TableBuilder b(key, settings, drawNow);
   std::array<double, kColumnCount> c{};
+  // The measured text of each cell, by row; -1 where a cell has no text.
+  std::vector<std::array<int, kColumnCount>> texts(rows.size());
   std::array<RowSpacing, kTypeCount> spacing{};
 
   // 1. The texts, row type by row type, each in its style.
@@ -196,14 +202,17 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
     const RowType type = static_cast<RowType>(t);
     b.setStyle(type);
     spacing[typeIndex(type)] = RowSpacingOf(type);
-    for (ReportRow& row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      ReportRow& row = rows[r];
+      std::array<int, kColumnCount>& cellText = texts[r];
       if (row.type != type) continue;
       row.cells.fill(dcal::nilAddr());
+      cellText.fill(-1);
       row.height = 0.0;
       int from = 1;
       if (type == RowType::Title || type == RowType::SubHeading) {
         double ignored = 0.0;
-        row.cells[0] = b.addText(row.columns[0], ignored, row.height);
+        cellText[0] = b.measureText(row.columns[0], ignored, row.height);
         continue;
       }
       if (type == RowType::SubTotal || type == RowType::Totals) {
@@ -217,7 +226,7 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
         row.firstNonBlank = f;
         if (spansLeft(patternsOf(patterns, type)[f - 1])) {
           double width = 0.0;
-          row.cells[f - 1] = b.addText(row.columns[f - 1], width, row.height);
+          cellText[f - 1] = b.measureText(row.columns[f - 1], width, row.height);
           double span = 0.0;
           for (int i = 0; i < f; ++i) span += c[i];
           if (width > span) c[f - 1] += width - span;
@@ -227,15 +236,24 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
         }
       }
       for (int i = from; i <= kColumnCount; ++i)
-        row.cells[i - 1] = b.addText(row.columns[i - 1], c[i - 1], row.height);
+        cellText[i - 1] = b.measureText(row.columns[i - 1], c[i - 1], row.height);
     }
   }
 
   // 2. and 3. The cell margin; rows without any text drop out.
   const double m = spacing[0].margin * rows.front().height;
-  std::erase_if(rows, [](const ReportRow& r) {
-    return (r.type == RowType::Title || r.type == RowType::SubHeading) && dcal::isNil(r.cells[0]);
-  });
+  std::size_t kept = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const bool single = rows[r].type == RowType::Title || rows[r].type == RowType::SubHeading;
+    if (single && texts[r][0] < 0) continue;
+    if (kept != r) {
+      rows[kept] = std::move(rows[r]);
+      texts[kept] = texts[r];
+    }
+    ++kept;
+  }
+  rows.resize(kept);
+  texts.resize(kept);
   if (rows.empty()) return out;
   const bool lines = settings.lineColour >= 0;
   auto sp = [&](const ReportRow& r) -> const RowSpacing& { return spacing[typeIndex(r.type)]; };
@@ -255,8 +273,8 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
     double x = origin.x + (lines ? m : 0.0);
     for (int i = 1; i <= kColumnCount; ++i) {
       if (i > 1) x += c[i - 2] + 2 * m;
-      const lgl_addr addr = row.cells[i - 1];
-      if (dcal::isNil(addr)) continue;
+      const int text = texts[r][i - 1];
+      if (text < 0) continue;
       Point at{x, y, origin.z};
       std::uint8_t just = just_left;
       const bool total = row.type == RowType::SubTotal || row.type == RowType::Totals;
@@ -292,7 +310,7 @@ DrawnTable DrawReportTable(std::vector<ReportRow>& rows, const ColumnPatterns& p
         cell.text = patterns.subHeading;
       else
         cell.text = patternsOf(patterns, row.type)[i - 1];
-      b.placeText(addr, at, just, cell, r);
+      row.cells[i - 1] = b.placeText(text, at, just, cell, r);
       extent.x = std::max(extent.x, x + c[i - 1]);
       extent.y = std::min(extent.y, y);
     }
