@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release binaries and runs the demo on the built-in sample
 # drawing, or on the drawing or DXF plan named as the argument: a summary of the drawing and a PNG
-# rendering of it.
+# rendering of it. On the sample it goes on to make every room a space with its label
+# (examples/demo.session), saves the result as out/sample.arv, summarises it and renders it as
+# out/sample.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,8 +17,25 @@ if [ $# -gt 0 ]; then
   picture="out/$(basename "${1%.*}").png"
 else
   source=(--sample)
-  picture=out/sample.png
+  picture=out/plan.png
 fi
-"$build/workbench/arvena" info "${source[@]}"
-"$build/workbench/arvena" render "${source[@]}" --out "$picture"
+arvena="$build/workbench/arvena"
+"$arvena" info "${source[@]}"
+"$arvena" render "${source[@]}" --out "$picture"
 echo "demo: rendered $picture"
+[ $# -gt 0 ] && exit 0
+
+# The rooms of the sample become spaces. The washroom's outline is taken as an existing polyline:
+# it is added to the plan first (through DXF, in inches), as a user may have drawn it beforehand.
+"$arvena" export --sample --out out/plan.dxf
+awk '{ print }
+     $0 == "ENTITIES" && !added {
+       printf "0\nLWPOLYLINE\n8\nWalls\n90\n4\n70\n1\n"
+       printf "10\n443\n20\n279\n10\n537\n20\n279\n10\n537\n20\n477\n10\n443\n20\n477\n"
+       added = 1
+     }' out/plan.dxf > out/plan-outline.dxf
+"$arvena" import out/plan-outline.dxf --out out/plan.arv
+"$arvena" run examples/demo.session --drawing out/plan.arv --save out/sample.arv
+"$arvena" info out/sample.arv
+"$arvena" render out/sample.arv --out out/sample.png
+echo "demo: rendered out/sample.png"

@@ -22,11 +22,13 @@ namespace arvena {
 namespace {
 
 // The run is over: the host frees its block once the macro has ended, so the block is forgotten
-// and a later clean-up finds nothing to touch.
+// and a later clean-up finds nothing to touch; the contour panel, which the last menu step may
+// have shown again, is closed.
 std::int32_t endRun() {
   ProcessState& ps = processState();
   ps.locals = nullptr;
   ps.initialisedLocals = nullptr;
+  ps.contourPanel.reset();
   return 0;
 }
 

@@ -4,11 +4,13 @@
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/model/catalogue_store.h"
+#include "macro/ui/contour_panel.h"
 
 namespace arvena::interaction {
 
 void ExitCleanup() {
   if (host().unhilite_all) host().unhilite_all(0, 1, 0);
+  ui::CloseContourPanel();
   ProcessState& ps = processState();
   // Only a block that this run's start-up filled holds a saved layer angle and list pointers; a
   // block the host has only just allocated holds garbage and is left alone.

@@ -1,15 +1,21 @@
 #include "macro/interaction/main_menu.h"
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/contour_search.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
+#include "macro/interaction/create_space.h"
 #include "macro/interaction/host_keys.h"
+#include "macro/interaction/outline_states.h"
+#include "macro/interaction/pick_polyline.h"
 #include "macro/interaction/requests.h"
 #include "macro/interaction/state_table.h"
+#include "macro/interaction/void_states.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
 #include "macro/ui/about_dialog.h"
+#include "macro/ui/contour_panel.h"
 
 namespace arvena::interaction {
 
@@ -123,6 +129,28 @@ void keyInput(MacroLocals& l) {
   }
 }
 
+// Contour mode: the room around the point is traced with the panel's values and becomes a space;
+// when it does not, the traced outline goes again.
+void spaceByContour(MacroLocals& l) {
+  if (ui::TfmContourParameters* panel = ui::ContourPanel()) panel->TakeValues(l);
+  if (!geometry::ContourSearch(l.Pnt1, l.Ent, l.MaxOpening, l.ContourThick)) return;
+  host().ent_draw(&l.Ent, 1);
+  if (CreateSpace(l, false)) return;
+  host().ent_draw(&l.Ent, 0);
+  host().ent_del(&l.Ent);
+}
+
+// Existing-polyline mode: the polyline nearest the point, when it is a sound outline.
+void spaceFromPolyline(MacroLocals& l) {
+  bool planner = false;
+  if (!PickPolyline(l, l.Pnt1, l.Ent, false, &planner)) return;
+  if (const int msg = OutlineFaultMessage(l.Ent)) {
+    MessageError(msg);
+    return;
+  }
+  CreateSpace(l, false, planner);
+}
+
 // A point starts a new space in the current input mode.
 void pointInput(MacroLocals& l) {
   unhighlightAll();
@@ -132,6 +160,15 @@ void pointInput(MacroLocals& l) {
     case input_mode::Polyline:
     case input_mode::ThreePoints:
       EnterMenu(l, l.InputMode);
+      return;
+    case input_mode::Contour:
+      spaceByContour(l);
+      return;
+    case input_mode::Existing:
+      spaceFromPolyline(l);
+      return;
+    case input_mode::AddVoid:
+      PickSpaceForVoid(l);
       return;
     default:
       Beep();

@@ -41,6 +41,16 @@ std::int32_t RequestAngle(MacroLocals& l, double& value, std::int32_t kind) {
   return want;
 }
 
+std::int32_t RequestPolyline(MacroLocals& l, entity& polyline) {
+  // The host's values for polyline input that starts from a given first vertex.
+  constexpr std::int32_t kPolylineInput = 1078;
+  std::int32_t want = 0;
+  host().callGetPlin(kPolylineInput, 0, 1, 1, l.PlinOpts[0], l.PlinOpts[1],
+                     &polyline.u.pln.frstvert, &polyline.u.pln.lastvert, l.PlinOpts[2],
+                     l.PlinOpts[3], 1, &l.InputResult, &want);
+  return want;
+}
+
 std::int32_t RequestText(MacroLocals& l, str255& value, std::int32_t maxLength) {
   std::int32_t want = 0;
   host().callDGetstr255(&value, maxLength, &l.InputResult, &want);

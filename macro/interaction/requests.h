@@ -18,6 +18,9 @@ std::int32_t RequestInteger(MacroLocals& l, std::int32_t& value);
 std::int32_t RequestColour(MacroLocals& l, std::int32_t& value);
 // An angle; kind is the host's kind of angle entry.
 std::int32_t RequestAngle(MacroLocals& l, double& value, std::int32_t kind);
+// The host's polyline input: further vertices appended to the chain of polyline, which holds the
+// first one; l.InputResult.cancelled tells whether the input was cancelled.
+std::int32_t RequestPolyline(MacroLocals& l, entity& polyline);
 // A text of at most maxLength characters.
 std::int32_t RequestText(MacroLocals& l, str255& value, std::int32_t maxLength);
 

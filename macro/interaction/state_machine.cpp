@@ -2,9 +2,11 @@
 
 #include "macro/host/process_state.h"
 #include "macro/interaction/exit_cleanup.h"
+#include "macro/interaction/main_menu.h"
 #include "macro/interaction/state_table.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
+#include "macro/ui/contour_panel.h"
 
 namespace arvena::interaction {
 
@@ -24,6 +26,8 @@ std::int32_t MenuStep() {
   }
   labels::RefreshPendingLabels(l);
   l.ShowPlin = model::GetSvdByte("QvzrShowPlin", 1);
+  // The contour panel is shown exactly while the main menu traces rooms.
+  ui::ShowContourPanel(l.State == kMainMenuState && l.InputMode == input_mode::Contour);
   return e->menu(l);
 }
 

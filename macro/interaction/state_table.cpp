@@ -4,10 +4,13 @@
 
 #include "macro/host/state_history.h"
 #include "macro/interaction/host_keys.h"
+#include "macro/interaction/label_placement.h"
 #include "macro/interaction/main_menu.h"
+#include "macro/interaction/outline_states.h"
 #include "macro/interaction/reports_menu.h"
 #include "macro/interaction/requests.h"
 #include "macro/interaction/shared_states.h"
+#include "macro/interaction/void_states.h"
 
 namespace arvena::interaction {
 
@@ -15,6 +18,24 @@ namespace {
 
 constexpr std::array kStates{
     StateEntry{1, MainMenu, MainMenuInput},
+    // Outlines of new spaces.
+    StateEntry{2, RectangleMenu, RectangleInput},
+    StateEntry{3, PolylineMenu, PolylineInput},
+    StateEntry{4, ThreePointMenu, ThreePointInput},
+    StateEntry{5, ThreePointMenu, ThreePointInput},
+    StateEntry{10, TypedSizeMenu, TypedSizeInput},
+    StateEntry{11, TypedSizeMenu, TypedSizeInput},
+    StateEntry{12, TypedAngleMenu, TypedAngleInput},
+    StateEntry{33, LabelPlacementMenu, LabelPlacementInput},
+    StateEntry{34, LabelAngleMenu, LabelAngleInput},
+    // Voids added to a space.
+    StateEntry{8, VoidMenu, VoidMenuInput},
+    StateEntry{43, RectangleMenu, RectangleInput},
+    StateEntry{44, PolylineMenu, PolylineInput},
+    StateEntry{45, ThreePointMenu, ThreePointInput},
+    StateEntry{46, ThreePointMenu, ThreePointInput},
+    StateEntry{47, TypedSizeMenu, TypedSizeInput},
+    StateEntry{48, TypedSizeMenu, TypedSizeInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.

@@ -1,12 +1,15 @@
 #include "macro/model/space_family.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
 
 #include "contract/short_string.hpp"
 #include "macro/geometry/offset.h"
+#include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
+#include "macro/model/outline_visibility.h"
 #include "macro/model/space_record.h"
 
 namespace arvena::model {
@@ -196,9 +199,14 @@ bool RefreshCompanion(entity& space) {
   if (!ReadSpaceAtr(space, rec) || !FlagSet(rec.Flags, space_flag::AtWallSurface)) return false;
   entity companion{};
   if (!FindCompanion(space, companion)) return false;
+  // The rebuilt sides take the space's visibility; a hidden companion stays hidden.
+  const std::vector<pvrec> before = geometry::ReadOuterLoop(companion);
+  const bool hidden = !before.empty() && std::all_of(before.begin(), before.end(),
+                                                     [](const pvrec& v) { return v.hidden; });
   host().ent_draw(&companion, 0);
   const bool ok = geometry::OffsetOutline(space, companion, true, geometry::kSideRight,
                                           rec.WallThick / 2, false);
+  if (ok && hidden) SetOutlineHidden(companion, true);
   host().ent_draw(&companion, 1);
   return ok;
 }

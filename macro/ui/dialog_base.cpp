@@ -122,16 +122,23 @@ void DialogBase::ItemCaptionsFromLabels(QWidget* control, const std::vector<int>
   }
 }
 
-int DialogBase::RunModal() {
-  const std::string form = objectName().toStdString();
+void DialogBase::RestorePosition() {
   const QRect g = geometry();
   const model::FormPosition stored =
-      model::LoadFormPos(form, {g.left(), g.width(), g.top(), g.height()});
+      model::LoadFormPos(objectName().toStdString(), {g.left(), g.width(), g.top(), g.height()});
   setGeometry(
       KeptOnScreen(QRect(stored.left, stored.top, stored.width, stored.height), screenAreas()));
+}
+
+void DialogBase::StorePosition() {
+  const QRect g = geometry();
+  model::SaveFormPos(objectName().toStdString(), {g.left(), g.width(), g.top(), g.height()});
+}
+
+int DialogBase::RunModal() {
+  RestorePosition();
   const int result = ShowModal(*this);
-  const QRect after = geometry();
-  model::SaveFormPos(form, {after.left(), after.width(), after.top(), after.height()});
+  StorePosition();
   return result;
 }
 

@@ -52,6 +52,11 @@ class DialogBase : public QDialog {
   // screen), storing them again when it closes. Returns what ShowModal returns.
   int RunModal();
 
+  // Puts the dialog at its stored position and size (kept on a screen), and stores them: what
+  // RunModal does around a modal dialog, for a window that stays open beside the drawing.
+  void RestorePosition();
+  void StorePosition();
+
  private:
   void registerControl(QWidget* control, const QString& name);
 };

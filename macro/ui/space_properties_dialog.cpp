@@ -458,13 +458,18 @@ void TfmSpaceProperties::buildUserFields(const std::vector<model::UserFieldValue
   }
 }
 
-void TfmSpaceProperties::LoadForNewSpace() {
+void TfmSpaceProperties::LoadForNewSpace(bool proposeAsIs) {
   const MacroLocals& l = locals();
   existing_ = false;
   std::copy(std::begin(l.FillColours), std::end(l.FillColours), colours_.begin());
   opacityShown_ = HostHasFillOpacity();
-  edNumber_->setText(qs(model::NumberAfter(dcal::view(l.NextNum), l.NumInc)));
-  fillNames(model::NumberAfter(dcal::view(l.NextName), l.NameInc));
+  if (proposeAsIs) {
+    edNumber_->setText(qs(dcal::str(l.NextNum)));
+    fillNames(dcal::str(l.NextName));
+  } else {
+    edNumber_->setText(qs(model::NumberAfter(dcal::view(l.NextNum), l.NumInc)));
+    fillNames(model::NumberAfter(dcal::view(l.NextName), l.NameInc));
+  }
   fillCategories({});
   fillLabelLayers();
 
@@ -722,10 +727,10 @@ SpacePropertyValues TfmSpaceProperties::Values() {
   return v;
 }
 
-std::optional<SpacePropertyValues> AskNewSpaceProperties() {
+std::optional<SpacePropertyValues> AskNewSpaceProperties(bool proposeAsIs) {
   if (!EnsureApplication()) return std::nullopt;
   TfmSpaceProperties dlg;
-  dlg.LoadForNewSpace();
+  dlg.LoadForNewSpace(proposeAsIs);
   if (dlg.RunModal() != QDialog::Accepted) return std::nullopt;
   return dlg.Values();
 }

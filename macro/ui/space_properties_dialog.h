@@ -43,8 +43,10 @@ class TfmSpaceProperties : public DialogBase {
  public:
   explicit TfmSpaceProperties(QWidget* parent = nullptr);
 
-  // Fills the controls for a space about to be made, from the stored options.
-  void LoadForNewSpace();
+  // Fills the controls for a space about to be made, from the stored options. The number and name
+  // proposed are the ones after the last space's, or with proposeAsIs the ones MacroLocals holds
+  // (taken from a planner polyline).
+  void LoadForNewSpace(bool proposeAsIs = false);
   // Fills the controls from an existing space; the wall and label-layer controls are locked.
   void LoadForSpace(entity& space);
 
@@ -117,8 +119,8 @@ class TfmSpaceProperties : public DialogBase {
 };
 
 // Asks the properties of a space about to be made; nothing when the dialog is cancelled. On OK the
-// number and name become the next ones proposed (MacroLocals).
-std::optional<SpacePropertyValues> AskNewSpaceProperties();
+// number and name become the next ones proposed (MacroLocals). proposeAsIs: as LoadForNewSpace.
+std::optional<SpacePropertyValues> AskNewSpaceProperties(bool proposeAsIs = false);
 
 // Shows the properties of an existing space and, on OK, gives them to it: the floor level and the
 // height (the polyline's base and top), the record's number, name, category, wall thickness,

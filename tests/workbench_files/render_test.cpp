@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -461,6 +462,81 @@ TEST_F(RenderTest, RefusesUnknownFormatsAndUnwritablePaths) {
   std::string error;
   EXPECT_FALSE(wb::files::renderToFile(dir("out") + "a.png", tooWide, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// The screen: the display model and the visible area of the desktop canvas.
+class ScreenRenderTest : public RenderTest {
+ protected:
+  // Paints the window of 2000 units square round the origin into a 400-pixel image the way the
+  // canvas does.
+  void paintScreen(const wb::files::ScreenOptions& screen) {
+    window_ = {-1000, -1000, 1000, 1000};
+    image_ = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image_.fill(Qt::white);
+    QPainter painter(&image_);
+    wb::files::paintDrawing(painter, wb::files::fitView(window_, image_.size()),
+                            wb::files::styleFor(wb::files::Background::white), screen);
+  }
+  static wb::files::ScreenOptions displayed() {
+    wb::files::ScreenOptions screen;
+    screen.displayModel = true;
+    return screen;
+  }
+  static bool isMagenta(QColor c) { return c.red() > 150 && c.blue() > 150 && c.green() < 100; }
+};
+
+TEST_F(ScreenRenderTest, ErasedEntitiesAreLeftOffTheScreenOnly) {
+  entity e = addLine({-800, 300, 0}, {800, 300, 0}, red_);
+  ent_draw(&e, 0);
+  paintScreen(displayed());
+  EXPECT_TRUE(blankAt(0, 300));
+  paintScreen({});
+  EXPECT_TRUE(redNear(0, 300));
+  ent_draw(&e, 1);
+  paintScreen(displayed());
+  EXPECT_TRUE(redNear(0, 300));
+}
+
+TEST_F(ScreenRenderTest, DisplayListImagesShowOnTheScreenOnly) {
+  entity line{};
+  ent_init(&line, entlin);
+  line.u.lin.pt1 = Point{-800, -300, 0};
+  line.u.lin.pt2 = Point{800, -300, 0};
+  line.color = red_;
+  ent_draw_dl(&line, 1, true);
+  entity box = addPolyline({{-200, -200}, {200, -200}, {200, 200}, {-200, 200}}, true, blue_);
+  ent_draw_dl(&box, 1, true);
+  ent_del(&box);  // the image keeps its own copy of the vertices
+  paintScreen(displayed());
+  EXPECT_TRUE(redNear(0, -300));
+  EXPECT_TRUE(anyNear(0, 200, isBlue));
+  paintScreen({});
+  EXPECT_TRUE(blankAt(0, -300));
+  EXPECT_TRUE(blankAt(0, 200));
+}
+
+TEST_F(ScreenRenderTest, HighlightedEntitiesAreDrawnOverInTheHighlightColour) {
+  entity lit = addLine({-800, 300, 0}, {800, 300, 0}, red_);
+  addLine({-800, -300, 0}, {800, -300, 0}, red_);
+  hi_lite(1, &lit, 1, 1);
+  paintScreen(displayed());
+  EXPECT_TRUE(anyNear(0, 300, isMagenta));
+  EXPECT_TRUE(redNear(0, -300));
+  EXPECT_FALSE(anyNear(0, -300, isMagenta));
+  unhilite_all(0, 1, 0);
+  paintScreen(displayed());
+  EXPECT_FALSE(anyNear(0, 300, isMagenta));
+}
+
+TEST_F(ScreenRenderTest, TheVisibleAreaKeepsEverythingThatReachesIntoIt) {
+  // Both ends far outside, the middle across the view; and one wholly outside.
+  addLine({-50000, 0, 0}, {50000, 0, 0}, red_);
+  addLine({5000, 5000, 0}, {6000, 6000, 0}, blue_);
+  wb::files::ScreenOptions screen = displayed();
+  screen.visible = DrawingArea{-1000, -1000, 1000, 1000};
+  paintScreen(screen);
+  EXPECT_TRUE(redNear(0, 0));
+  EXPECT_TRUE(redNear(-900, 0));
 }
 
 }  // namespace

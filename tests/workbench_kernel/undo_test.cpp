@@ -116,6 +116,31 @@ TEST_F(UndoTest, ScratchWorkInsideAStepLeavesNothingToUndo) {
   EXPECT_FALSE(doc.canUndo());
 }
 
+TEST_F(UndoTest, RecordsWrittenBackAsTheyWereLeaveNothingToUndo) {
+  // A layer turned and turned back, an entity moved and moved back: the step changed nothing,
+  // so an undo after it goes back to the change before.
+  auto& doc = wb::document();
+  entity line = addLine(0, 0, 5, 5);
+  doc.closeStep();
+  layer l{};
+  ASSERT_TRUE(lyr_get(getlyrcurr(), &l));
+  const double angle = l.ang;
+  l.ang = angle + 0.5;
+  ASSERT_TRUE(lyr_put(&l));
+  l.ang = angle;
+  ASSERT_TRUE(lyr_put(&l));
+  ent_move(&line, 3, 4, 0);
+  ASSERT_TRUE(ent_update(&line));
+  ent_move(&line, -3, -4, 0);
+  ASSERT_TRUE(ent_update(&line));
+  doc.closeStep();
+
+  ASSERT_TRUE(doc.undo());
+  entity probe{};
+  EXPECT_FALSE(ent_get(&probe, line.addr)) << "the undo went to the step that added the line";
+  EXPECT_FALSE(doc.canUndo());
+}
+
 TEST_F(UndoTest, UndoneEntitiesLeaveSetsAndHighlighting) {
   auto& doc = wb::document();
   doc.closeStep();

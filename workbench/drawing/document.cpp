@@ -67,6 +67,8 @@ void Document::swap(Document& o) {
   std::swap(nearCache_, o.nearCache_);
   ++revision_;
   ++o.revision_;
+  ++edits_;
+  ++o.edits_;
   display_.clearTemporary();
 }
 
@@ -79,6 +81,7 @@ void Document::setView(const View& v) {
 
 Storage& Document::write() {
   ++revision_;
+  ++edits_;
   if (undoLimit_ > 0 && !open_) {
     open_ = std::make_unique<Journal>();
     storage_->attachJournal(open_.get());
@@ -127,6 +130,7 @@ bool Document::undo() {
   storage_->restore(*j, false);
   redo_.push_back(std::move(j));
   ++revision_;
+  ++edits_;
   refreshExtents();
   forgetMissing();
   return true;
@@ -141,6 +145,7 @@ bool Document::redo() {
   storage_->restore(*j, true);
   undo_.push_back(std::move(j));
   ++revision_;
+  ++edits_;
   refreshExtents();
   forgetMissing();
   return true;

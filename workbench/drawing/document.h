@@ -64,6 +64,11 @@ class Document {
   // Drawing units per screen pixel.
   double pixelSize() const { return view_.unitsPerPixel; }
 
+  // Grows with every change to what the drawing stores (undo, redo and opening another drawing
+  // included; scan marks and the screen are not), so that a front end can tell whether the
+  // drawing still is what it last opened or saved.
+  uint64_t editCount() const { return edits_; }
+
   // ---- transactions and undo ----
   void beginTransaction();
   void endTransaction();
@@ -175,6 +180,9 @@ class Document {
   // The same with the entities that carry the scan's attribute already looked up (null when none
   // do), so that a walk does not look the name up again for every candidate.
   bool passes(Id id, const ScanMode& m, const std::map<Id, int>* withAttribute) const;
+  // Entities of any layer whose extents meet the box (borders included), in identifier order,
+  // which is the order scans go through a layer: what a screen showing that area draws.
+  std::vector<Id> entitiesMeeting(const PlanBox& box);
 
   // ---- symbols ----
   // The symbol definition of that name already in the drawing, or nil.
@@ -261,6 +269,7 @@ class Document {
     std::vector<Ranked> ranked;
   } nearCache_;
   uint64_t revision_ = 0;
+  uint64_t edits_ = 0;
 };
 
 }  // namespace arvena::wb

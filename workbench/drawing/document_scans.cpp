@@ -92,6 +92,13 @@ std::vector<Id> Document::scanLayers(const ScanMode& m) const {
   return out;
 }
 
+std::vector<Id> Document::entitiesMeeting(const PlanBox& box) {
+  refreshExtents();
+  std::vector<Id> ids = storage_->spatial().intersecting(box);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 const std::vector<Id>& Document::boxResult(const ScanMode& m) {
   refreshExtents();
   if (boxCache_.revision != revision_ || !std::equal(m.box, m.box + 4, boxCache_.box)) {

@@ -14,6 +14,11 @@
 
 namespace arvena::wb {
 
+// Points compare coordinate by coordinate, so that records holding them compare as values.
+inline bool operator==(const Point& a, const Point& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // Axis-aligned box of an entity in the drawing (x, y and z ranges). An entity without geometry
 // (a polyline without vertices) has an empty extent and is not in the spatial index.
 struct Extent {
@@ -25,6 +30,8 @@ struct Extent {
 
   void add(const Point& p);
   void add(const Extent& e);
+
+  bool operator==(const Extent&) const = default;
 };
 
 // Entity types this drawing stores.
@@ -48,6 +55,8 @@ struct EntityRecord {
   Id group = 0;
   std::vector<Id> attributes;  // in the order they were attached
   Extent extent;               // cached; kept current by the document
+
+  bool operator==(const EntityRecord&) const = default;
 };
 
 // One polyline vertex. The bulge is kept as the 8 bytes the caller gave, so that the marker word
@@ -60,6 +69,8 @@ struct VertexRecord {
   int32_t shape = 0;
   bool hidden = false;
   uint8_t bulge[8] = {};
+
+  bool operator==(const VertexRecord&) const = default;
 };
 
 // A vertex chain: its ends, and the polyline that owns it (0 while it belongs to a polyline that
@@ -69,6 +80,8 @@ struct ChainRecord {
   Id last = 0;
   Id owner = 0;
   int32_t count = 0;
+
+  bool operator==(const ChainRecord&) const = default;
 };
 
 enum class OwnerKind : uint8_t { entity = 0, layer = 1, system = 2 };
@@ -86,6 +99,8 @@ struct AttributeRecord {
   std::string name;
   int32_t kind = 0;
   std::vector<uint8_t> value;  // attributeValueSize(kind) bytes
+
+  bool operator==(const AttributeRecord&) const = default;
 };
 
 enum class LayerRole : uint8_t {
@@ -106,6 +121,8 @@ struct LayerRecord {
   double ang = 0;
   LayerRole role = LayerRole::ordinary;
   std::vector<Id> attributes;
+
+  bool operator==(const LayerRecord&) const = default;
 };
 
 // The view of the drawing that front ends show: pixsize is drawing units per screen pixel.

@@ -199,8 +199,9 @@ void completeImages(Images<R>& images, const Table& table) {
   for (auto it = images.before.begin(); it != images.before.end();) {
     auto cur = table.find(it->first);
     std::optional<R> now = cur == table.end() ? std::nullopt : std::optional<R>(cur->second);
-    // An object made and removed inside the transaction leaves nothing to undo.
-    if (!it->second && !now) {
+    // An object made and removed inside the transaction, or written back as it was, leaves
+    // nothing to undo.
+    if (it->second == now) {
       it = images.before.erase(it);
       continue;
     }

@@ -61,8 +61,8 @@ bool solidFill(entity& e, dcal_fill* fill) {
   return fill->magic == 'F';
 }
 
-void paintPolyline(QPainter& painter, const entity& e, const PaintStyle& style) {
-  const VertexChain chain = vertexChain(e);
+void paintChain(QPainter& painter, const entity& e, const VertexChain& chain,
+                const PaintStyle& style) {
   if (chain.empty()) return;
   entity copy = e;
   dcal_fill fill{};
@@ -74,6 +74,10 @@ void paintPolyline(QPainter& painter, const entity& e, const PaintStyle& style) 
     outline = fill.outline != 0;
   }
   if (outline) strokePath(painter, chainOutline(chain, e.u.pln.closed != 0), e, style);
+}
+
+void paintPolyline(QPainter& painter, const entity& e, const PaintStyle& style) {
+  paintChain(painter, e, vertexChain(e), style);
 }
 
 QPainterPath polygonPath(const ent_polygon& ply, const Point& shift) {
@@ -177,6 +181,27 @@ QColor displayColour(int32_t hostColour, const PaintStyle& style) {
   const double contrast = std::abs(c.lightnessF() - style.background.lightnessF());
   if (contrast < 0.15) c = style.background.lightnessF() > 0.5 ? Qt::black : Qt::white;
   return c;
+}
+
+void paintPolylineChain(QPainter& painter, const entity& e, const VertexChain& chain,
+                        const PaintStyle& style) {
+  paintChain(painter, e, chain, style);
+}
+
+void paintHighlight(QPainter& painter, const entity& e, const QColor& colour,
+                    const PaintStyle& style) {
+  // The highlight colour must show whatever the background, so it is given as an RGB host
+  // colour that displayColour leaves alone unless it would vanish.
+  entity lit = e;
+  lit.color = RGBtoDCADRGB(static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                           static_cast<uint8_t>(colour.blue()));
+  lit.width = std::max(lit.width, 3);
+  lit.ltype = 1;
+  if (e.enttype == entpln) {
+    strokePath(painter, chainOutline(vertexChain(e), e.u.pln.closed != 0), lit, style);
+  } else {
+    paintEntity(painter, lit, style);
+  }
 }
 
 double lineWidth(int32_t weight, const PaintStyle& style) {

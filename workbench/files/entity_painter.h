@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "contract/dcal.h"
+#include "workbench/files/shape_paths.h"
 
 namespace arvena::wb::files {
 
@@ -26,6 +27,16 @@ double lineWidth(int32_t weight, const PaintStyle& style);
 
 // Paints one entity. Symbols are painted by the caller, which knows their definitions.
 void paintEntity(QPainter& painter, const entity& e, const PaintStyle& style);
+
+// Paints a polyline from the given vertex chain instead of reading the chain from the drawing
+// (a display-list image keeps its own copy of the vertices).
+void paintPolylineChain(QPainter& painter, const entity& e, const VertexChain& chain,
+                        const PaintStyle& style);
+
+// Paints the entity's outline over it in the given colour, a little wider than its own line:
+// lines, arcs and outlines only, so that a filled area is not filled twice.
+void paintHighlight(QPainter& painter, const entity& e, const QColor& colour,
+                    const PaintStyle& style);
 
 // Clears the area a knock-out entity keeps free: the text's box for texts, the entity's extents
 // for everything else.

@@ -13,6 +13,8 @@
 #include "contract/short_string.hpp"
 #include "fileio/atomic_write.h"
 #include "workbench/api/host_api.h"
+#include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace arvena::wb::files {
 
@@ -212,13 +214,49 @@ QTransform fitView(const DrawingArea& area, const QSizeF& device) {
                     device.height() / 2 + scale * cy);
 }
 
-void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style) {
+void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style,
+                  const ScreenOptions& screen) {
   const QTransform before = painter.transform();
   painter.setTransform(view);
-  for (const lgl_addr lyr : layersOn()) {
-    std::vector<entity> entities;
-    forEachOnLayer(lyr, [&](const entity& e) { entities.push_back(e); });
-    paintEntities(painter, entities, style, 0);
+  const DisplayModel& display = document().display();
+  const std::vector<lgl_addr> layers = layersOn();
+  // The entities to paint, layer by layer in the drawing's order.
+  std::vector<std::vector<entity>> byLayer(layers.size());
+  const auto layerIndex = [&layers](lgl_addr lyr) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      if (dcal::sameAddr(layers[i], lyr)) return i;
+    return std::nullopt;
+  };
+  const auto keep = [&](const entity& e, std::size_t layer) {
+    if (!screen.displayModel || !display.isErased(entityId(e.addr))) byLayer[layer].push_back(e);
+  };
+  if (screen.visible) {
+    // Only what meets the area, found through the spatial index; a scan of the layer would
+    // read every entity of the drawing for each frame.
+    const DrawingArea& v = *screen.visible;
+    for (const Id id : document().entitiesMeeting(PlanBox{v.xmin, v.ymin, v.xmax, v.ymax})) {
+      entity e{};
+      if (!ent_get(&e, entityAddr(id))) continue;
+      if (const auto i = layerIndex(e.lyr)) keep(e, *i);
+    }
+  } else {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      forEachOnLayer(layers[i], [&](const entity& e) { keep(e, i); });
+  }
+  for (const auto& entities : byLayer) paintEntities(painter, entities, style, 0);
+  if (screen.displayModel) {
+    for (const DisplayItem& item : display.items()) {
+      if (item.ent.enttype == entpln) {
+        paintPolylineChain(painter, item.ent, item.vertices, style);
+      } else {
+        paintOne(painter, item.ent, style, 0);
+      }
+    }
+    for (const Id id : display.highlighted()) {
+      entity e{};
+      if (ent_get(&e, entityAddr(id)) && !display.isErased(id) && lyr_ison(e.lyr))
+        paintHighlight(painter, e, screen.highlight, style);
+    }
   }
   painter.setTransform(before);
 }

@@ -48,9 +48,21 @@ int fittedHeight(const DrawingArea& area, int width);
 // area fills it, centred, with its proportions kept.
 QTransform fitView(const DrawingArea& area, const QSizeF& device);
 
+// What a screen shows beyond the drawing file's contents (the desktop canvas).
+struct ScreenOptions {
+  // Entities whose extents lie wholly outside this area are not painted.
+  std::optional<DrawingArea> visible;
+  // The display model (workbench/drawing/display_model.h): entities erased from the screen are
+  // left out, display-list images are painted after the drawing, highlighted entities are painted
+  // over in the highlight colour.
+  bool displayModel = false;
+  QColor highlight = QColor(255, 0, 255);
+};
+
 // Paints the drawing through the view; the background is not painted. The painter's transform
 // is restored afterwards.
-void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style);
+void paintDrawing(QPainter& painter, const QTransform& view, const PaintStyle& style,
+                  const ScreenOptions& screen = {});
 
 // The style a background choice paints with.
 PaintStyle styleFor(Background background);

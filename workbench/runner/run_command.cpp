@@ -36,8 +36,6 @@ constexpr int kBadScript = 2;
 // Runs start at a fixed time so that link tags and dates repeat; "clock" in the script moves it.
 constexpr const char* kDefaultClock = "2026-01-01 09:00:00";
 
-constexpr const char* kPluginFile = "libArvena.so";
-
 struct RunArgs {
   std::string script;
   bool sample = false;
@@ -53,23 +51,6 @@ struct RunArgs {
 [[noreturn]] void stop(int status, const std::string& message) {
   std::cerr << message << "\n";
   throw CLI::RuntimeError(status);
-}
-
-fs::path executableFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
-
-// The plug-in beside the runner, or where the build puts it.
-fs::path defaultPlugin() {
-  const fs::path here = executableFolder();
-  for (const fs::path& p : {here / kPluginFile, here.parent_path() / "macro" / kPluginFile,
-                            here.parent_path() / "lib" / kPluginFile}) {
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p;
-  }
-  return here / kPluginFile;
 }
 
 std::string readScript(const std::string& path) {
@@ -122,17 +103,9 @@ void openDrawing(const RunArgs& args, const fs::path& root) {
 }
 
 std::unique_ptr<PluginLibrary> installAndLoad(const RunArgs& args) {
-  const fs::path macroDir = hostSetup().macroDir;
   std::string error;
-  const fs::path supportStart = args.support.empty() ? executableFolder() : fs::path(args.support);
-  const auto support = findSupportFolder(supportStart);
-  if (!support)
-    stop(1, "arvena: no support files (Arvena.msg) at or above " + supportStart.string());
-  if (!installSupportFiles(*support, macroDir, &error)) stop(1, "arvena: " + error);
-  const auto placed = installPlugin(args.plugin.empty() ? defaultPlugin() : fs::path(args.plugin),
-                                    macroDir, &error);
-  if (!placed) stop(1, "arvena: " + error);
-  auto library = PluginLibrary::open(placed->string(), &error);
+  auto library = installAndLoadPlugin(
+      args.plugin, args.support.empty() ? executableFolder() : fs::path(args.support), &error);
   if (!library) stop(1, "arvena: " + error);
   return library;
 }

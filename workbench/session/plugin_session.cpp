@@ -87,6 +87,8 @@ bool PluginSession::resumeHostMenus(std::string* error) {
       if (error) *error = "the plug-in keeps entering the host's menus";
       return false;
     }
+    const auto& pending = menuState().pending;
+    if (hostOperation_ && pending.kind == RequestKind::HostKey) hostOperation_(pending.option);
     if (auto e = finishHostMenu(); !e.empty()) {
       if (error) *error = e;
       return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,13 @@ class PluginSession {
   // the plug-in called again, until it waits for the user or ends.
   bool resume(std::string* error);
 
+  // The host's own operation for a key the plug-in hands over (zoom, pan, layers, undo ...), run
+  // before the plug-in is called again. Without one the operation is taken as done at once, as
+  // a scripted run does.
+  void setHostOperation(std::function<void(std::int32_t key)> operation) {
+    hostOperation_ = std::move(operation);
+  }
+
   // The host ends the plug-in: its last call, when it still runs.
   void finish();
 
@@ -51,6 +59,7 @@ class PluginSession {
   bool resumeHostMenus(std::string* error);
 
   MainEntry main_;
+  std::function<void(std::int32_t)> hostOperation_;
   std::unique_ptr<std::max_align_t[]> block_;
   std::size_t blockSize_ = 0;
   bool started_ = false;

@@ -71,4 +71,37 @@ std::optional<fs::path> findSupportFolder(const fs::path& start) {
   return std::nullopt;
 }
 
+fs::path executableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+fs::path defaultPluginPath() {
+  constexpr const char* kPluginFile = "libArvena.so";
+  const fs::path here = executableFolder();
+  for (const fs::path& p : {here / kPluginFile, here.parent_path() / "macro" / kPluginFile,
+                            here.parent_path() / "lib" / kPluginFile}) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+  }
+  return here / kPluginFile;
+}
+
+std::unique_ptr<PluginLibrary> installAndLoadPlugin(const fs::path& library,
+                                                    const fs::path& supportStart,
+                                                    std::string* error) {
+  const fs::path macroDir = hostSetup().macroDir;
+  const auto support = findSupportFolder(supportStart);
+  if (!support) {
+    if (error) *error = "no support files (Arvena.msg) at or above " + supportStart.string();
+    return nullptr;
+  }
+  if (!installSupportFiles(*support, macroDir, error)) return nullptr;
+  const auto placed =
+      installPlugin(library.empty() ? defaultPluginPath() : library, macroDir, error);
+  if (!placed) return nullptr;
+  return PluginLibrary::open(placed->string(), error);
+}
+
 }  // namespace arvena::wb::session

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "workbench/api/host_state.h"
+#include "workbench/session/plugin_library.h"
 
 namespace arvena::wb::session {
 
@@ -31,5 +33,19 @@ std::optional<std::filesystem::path> installPlugin(const std::filesystem::path& 
 // The folder holding the shipped support files: start or the nearest folder above it that has a
 // "support" folder with the message file.
 std::optional<std::filesystem::path> findSupportFolder(const std::filesystem::path& start);
+
+// The folder of the running program (the working folder when the system does not say).
+std::filesystem::path executableFolder();
+
+// The plug-in library beside the running program, or where the build puts it (../macro, ../lib).
+std::filesystem::path defaultPluginPath();
+
+// Prepares the macro folder of the host as set up now (hostSetup().macroDir) the way a new
+// installation leaves it, and loads the plug-in from there: the support files found at or above
+// supportStart are copied in, the plug-in library (defaultPluginPath() when empty) is placed
+// beside them. Nothing, with the reason, when any of it fails.
+std::unique_ptr<PluginLibrary> installAndLoadPlugin(const std::filesystem::path& library,
+                                                    const std::filesystem::path& supportStart,
+                                                    std::string* error);
 
 }  // namespace arvena::wb::session

@@ -1,0 +1,43 @@
+// "Contour Parameters": a small window that stays beside the drawing, on top, while the main menu
+// traces rooms by contour. It shows the wall thickness and the largest opening the trace assumes;
+// a valid value typed into either is kept at once (MacroLocals and the settings QvzrWllThick,
+// QvzrMaxOpeng). The window is made once per run of the plug-in, put where it was last left, and
+// its place is stored whenever it is hidden or closed.
+#pragma once
+
+#include "macro/host/macro_locals.h"
+#include "macro/ui/dialog_base.h"
+
+namespace arvena::ui {
+
+class TDcadNumericEdit;
+
+class TfmContourParameters : public DialogBase {
+ public:
+  explicit TfmContourParameters(QWidget* parent = nullptr);
+
+  // Shows the values MacroLocals holds now.
+  void LoadValues(const MacroLocals& l);
+  // Puts the values that are valid now into MacroLocals; an invalid one leaves its field as it is.
+  void TakeValues(MacroLocals& l);
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void wallThicknessLeft();
+  void maxOpeningLeft();
+
+  TDcadNumericEdit* dceWallThick_ = nullptr;
+  TDcadNumericEdit* dceMaxOpening_ = nullptr;
+};
+
+// The panel as the menu step wants it: shown (made when there is none yet) when wanted, else
+// hidden when it exists.
+void ShowContourPanel(bool wanted);
+// The panel of this run, or nullptr when none was made.
+TfmContourParameters* ContourPanel();
+// Closes and frees the panel (the plug-in ends).
+void CloseContourPanel();
+
+}  // namespace arvena::ui

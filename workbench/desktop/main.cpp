@@ -1,0 +1,85 @@
+// arvena-workbench: the desktop window of the workbench. Loads the plug-in into a host
+// installation of its own (a temporary folder) and runs it on the built-in sample drawing or the
+// drawing file (or DXF plan) named on the command line.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "workbench/api/host_state.h"
+#include "workbench/desktop/drawing_canvas.h"
+#include "workbench/desktop/main_window.h"
+#include "workbench/desktop/workbench_host.h"
+#include "workbench/session/session_folder.h"
+
+namespace {
+
+using namespace arvena::wb;
+
+// The host clock counts days since 1899-12-30.
+double hostClockNow() {
+  const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+  return epoch.msecsTo(QDateTime::currentDateTime()) / 86'400'000.0;
+}
+
+int fail(const QString& message) {
+  std::cerr << "arvena-workbench: " << message.toStdString() << "\n";
+  // Off-screen nobody would see the box, and it would wait for ever.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal")
+    QMessageBox::critical(nullptr, "Arvena workbench", message);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("arvena-workbench");
+  QCommandLineParser parser;
+  parser.setApplicationDescription("The Arvena workbench: the plug-in at work on a drawing");
+  parser.addHelpOption();
+  parser.addPositionalArgument("file",
+                               "Drawing file (.arv) or DXF plan to open (default: the "
+                               "built-in sample)",
+                               "[file]");
+  // Qt's application takes "-plugin" (and "--plugin") for its own plug-ins, so the macro's
+  // library has an option of another name.
+  const QCommandLineOption pluginOption(
+      "library", "Plug-in library (default: libArvena.so beside this program or in the build)",
+      "path");
+  const QCommandLineOption supportOption(
+      "support", "Folder with Arvena.msg and Arvena.lbl (default: found above this program)",
+      "folder");
+  parser.addOption(pluginOption);
+  parser.addOption(supportOption);
+  parser.process(app);
+  if (parser.positionalArguments().size() > 1) return fail("give at most one drawing file");
+
+  QTemporaryDir root(QDir::tempPath() + "/arvena-workbench-XXXXXX");
+  if (!root.isValid()) return fail("cannot make a temporary folder: " + root.errorString());
+  HostSetup setup = session::sessionFolders(root.path().toStdString(), "Untitled");
+  setup.clock = hostClockNow();
+  resetHost(setup);
+
+  std::string error;
+  const std::string support = parser.value(supportOption).toStdString();
+  auto library = session::installAndLoadPlugin(
+      parser.value(pluginOption).toStdString(),
+      support.empty() ? session::executableFolder() : std::filesystem::path(support), &error);
+  if (!library) return fail(QString::fromStdString(error));
+
+  desktop::WorkbenchHost host(library->main());
+  desktop::MainWindow window(host);
+  const bool opened =
+      parser.positionalArguments().isEmpty()
+          ? host.openSample(&error)
+          : host.openFile(parser.positionalArguments().front().toStdString(), &error);
+  if (!opened) return fail(QString::fromStdString(error));
+  window.show();
+  window.canvas()->zoomExtents();
+  window.refresh();
+  return app.exec();
+}
