@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "macro/reports/report_refresh.h"
 #include "tests/reports/report_fixture.h"
 #include "workbench/files/drawing_file.h"
 
@@ -188,6 +189,22 @@ TEST_F(ReportTableTest, AStoredReportIsDrawnAgainInPlaceLikeAFreshOne) {
 
   report("Fresh", Grouping::ByCategory, "Room List");
   EXPECT_EQ(cells(again, corner), cells(table("QvzrR001"), Point{0, 0, 0}));
+}
+
+TEST_F(ReportTableTest, TheWalkAfterANewSpaceDrawsTheReportAgainWithIt) {
+  useLayer("Plan");
+  room("1", "Office", "Work", 0);
+  ASSERT_EQ(report("Schedule", Grouping::None), ReportOutcome::Drawn);
+  locals_.ReportSel.mode = report_selection_mode::None;
+  room("2", "Store", "Work", 200);
+  ASSERT_EQ(textOf(table("QvzrR000"), "Store"), nullptr);
+  reports::RefreshReports();
+  const Table again = table("QvzrR000");
+  EXPECT_NE(textOf(again, "Store"), nullptr);
+  EXPECT_EQ(std::count_if(again.texts.begin(), again.texts.end(),
+                          [](const entity& e) { return dcal::str(e.u.txt.str) == "Office"; }),
+            1)
+      << "drawn once, in place of the old table";
 }
 
 TEST_F(ReportTableTest, AReportOfNoSpacesLosesItsTableAndKeepsItsDefinition) {
