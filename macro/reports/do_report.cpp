@@ -239,6 +239,7 @@ ReportOutcome RecalculateReport(MacroLocals& l, std::string_view definitionText)
 }
 
 int RecalculateAllReports(MacroLocals& l) {
+  if (!AnyReportDefinition()) return 0;
   const bool undo = HostHasUndo(l);
   if (undo) host().UndoStartTransaction();
   int drawn = 0;
