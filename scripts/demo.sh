@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release binaries and runs the demo on the built-in sample
 # drawing, or on the drawing or DXF plan named as the argument: a summary of the drawing and a PNG
-# rendering of it. On the sample it goes on to make every room a space with its label
-# (examples/demo.session), saves the result as out/sample.arv, summarises it and renders it as
-# out/sample.png.
+# rendering of it. On the sample it goes on to make every room a space with its label and to draw
+# a room schedule beside the plan (examples/demo.session), saves the result as out/sample.arv,
+# summarises it and renders it as out/sample.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -13,6 +13,7 @@
 #include "macro/interaction/state_machine.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/platform/line_break.h"
+#include "macro/reports/do_report.h"
 #include "macro/ui/new_category_dialog.h"
 #include "macro/ui/space_select_dialog.h"
 
@@ -54,8 +55,9 @@ std::int32_t firstCall(MacroLocals& l) {
   } else {
     PushState(l, kMainMenuState);
     // The start options come here, before the first menu: refreshing the labels of outdated
-    // spaces, then (once reports exist) recalculating the stored reports (RecalcReportsAtStart).
+    // spaces, then drawing every stored report again.
     if (l.RefreshLabelsAtStart) labels::RefreshAllSpaces(l, true);
+    if (l.RecalcReportsAtStart) reports::RecalculateAllReports(l);
   }
   return interaction::MenuStep();
 }

@@ -11,6 +11,7 @@
 #include "macro/interaction/labels_menu.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/outline_states.h"
+#include "macro/interaction/reports_menu.h"
 #include "macro/interaction/requests.h"
 #include "macro/interaction/shared_states.h"
 #include "macro/interaction/void_states.h"
@@ -75,6 +76,9 @@ constexpr std::array kStates{
     StateEntry{28, LayerRefPointMenu, LayerRefPointInput},
     StateEntry{29, LayerSpacingMenu, LayerSpacingInput},
     StateEntry{49, TangentMenu, TangentInput},
+    StateEntry{26, ReportsMenu, ReportsMenuInput},
+    StateEntry{27, ReportWindowMenu, ReportWindowInput},
+    StateEntry{59, PlaceReportMenu, PlaceReportInput},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
+#include "macro/host/process_state.h"
+#include "macro/reports/do_report.h"
 
 namespace arvena::reports {
 
@@ -40,15 +42,20 @@ std::vector<std::string> ReportsToRefresh() {
     if (!host().atr_get(&la, at)) break;
     at = host().atr_next(&la);
     const std::string name = dcal::str(la.name);
-    if (!name.starts_with(kReportPrefix)) continue;
+    // A layer that left a report keeps its mark with the value -1 (layer marks cannot be
+    // deleted); reports of all layers are already listed.
+    if (!name.starts_with(kReportPrefix) || la.atrtype != atr_int || la.v.int_val < 0) continue;
     attrib def{};
-    if (drawingAttribute(name, def) && def.atrtype == atr_str)
-      out.push_back(dcal::str(def.v.str_val));
+    if (!drawingAttribute(name, def) || def.atrtype != atr_str) continue;
+    const std::string text = dcal::str(def.v.str_val);
+    if (!text.starts_with('A')) out.push_back(text);
   }
   return out;
 }
 
-void DrawReport(const std::string& /*definition*/) {}
+void DrawReport(const std::string& definition) {
+  if (MacroLocals* l = processState().locals) RecalculateReport(*l, definition);
+}
 
 void RefreshReports() {
   for (const std::string& d : ReportsToRefresh()) DrawReport(d);

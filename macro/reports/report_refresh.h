@@ -11,12 +11,13 @@ namespace arvena::reports {
 
 // The definitions to redraw, in order: first the drawing's numbered definitions from QvzrR000
 // up, stopping at the first number that is missing, each one that is a short text beginning with
-// "A" (a report that takes new spaces); then, for each attribute of the current layer whose name
-// begins with "QvzrR", the text of the drawing attribute of that name when there is one.
+// "A" (a report of all layers); then, for each report mark of the current layer (an attribute
+// whose name begins with "QvzrR" holding the report's index), the text of the drawing attribute
+// of that name when there is one and it is not a report of all layers.
 std::vector<std::string> ReportsToRefresh();
 
-// Draws the report a definition describes, without asking anything. Report tables are not drawn
-// yet: the table drawing will take the definitions here; until then nothing is drawn.
+// Draws the report a definition describes again in place of its old table, without asking
+// anything (RecalculateReport). A report whose table is gone is drawn at the origin.
 void DrawReport(const std::string& definition);
 
 // Redraws every report ReportsToRefresh lists.

@@ -28,8 +28,12 @@ class ReportWalk : public HostTest {
     attrib a = textAttribute(name, text);
     ASSERT_TRUE(host().atr_add2sys(&a));
   }
-  static void addToLayer(const std::string& name) {
-    attrib a = textAttribute(name, "on this layer");
+  // A report's mark on the current layer: kind 0, the report's index; -1 once the layer left it.
+  static void addToLayer(const std::string& name, std::int32_t value = 7) {
+    attrib a{};
+    host().atr_init(&a, atr_int);
+    dcal::assign(a.name, name);
+    a.v.int_val = value;
     ASSERT_TRUE(host().atr_add2lyr(host().getlyrcurr(), &a));
   }
 };
@@ -66,6 +70,16 @@ TEST_F(ReportWalk, ThenTheCurrentLayersReportsThatTheDrawingDefines) {
   addToLayer("QvzrR009");  // the drawing has no such definition
   addToLayer("Other");
   EXPECT_EQ(ReportsToRefresh(), (Strings{"A numbered", "M shown on the layer"}));
+}
+
+TEST_F(ReportWalk, ALayerThatLeftAReportOrAReportOfAllLayersIsNotListedAgain) {
+  addToDrawing("QvzrR000", "ANall layers");
+  addToDrawing("QvzrR001", "CNleft this layer");
+  addToDrawing("QvzrR002", "ONstill here");
+  addToLayer("QvzrR000", 0);
+  addToLayer("QvzrR001", -1);
+  addToLayer("QvzrR002", 2);
+  EXPECT_EQ(ReportsToRefresh(), (Strings{"ANall layers", "ONstill here"}));
 }
 
 }  // namespace

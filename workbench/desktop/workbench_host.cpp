@@ -155,8 +155,10 @@ bool WorkbenchHost::openFile(const std::string& path, std::string* error) {
   document().clearHistory();
   filePath_ = dxf ? std::string() : path;
   sourceName_ = path;
-  markSaved();
   startPlugin();
+  // What the plug-in's start options do to the drawing as it opens (outdated labels refreshed,
+  // stored reports drawn again) is done again at every opening: it is no unsaved work.
+  markSaved();
   return true;
 }
 

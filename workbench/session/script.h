@@ -110,6 +110,7 @@ struct Assertion {
     NoSetting,  // name
     Ini,        // name, text
     NoIni,      // name
+    Clipboard,  // text (contained in the clipboard's text)
     Ended,      //
     Running,    //
   };

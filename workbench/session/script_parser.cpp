@@ -448,6 +448,10 @@ class Parser {
       if (t.size() < 3) return fail("message needs the text the box shows");
       return plain(W::Message, 2);
     }
+    if (sameWord(w, "clipboard")) {
+      if (t.size() < 3) return fail("clipboard needs the text it holds");
+      return plain(W::Clipboard, 2);
+    }
     if (sameWord(w, "key") || sameWord(w, "hint") || sameWord(w, "mark")) {
       if (!need(t, 3, "a function key (F1..F10, S1..S0)")) return;
       auto k = functionKeyByName(t[2].text);

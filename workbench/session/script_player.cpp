@@ -1,5 +1,7 @@
 #include "workbench/session/script_player.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <cstring>
 #include <filesystem>
 
@@ -311,6 +313,16 @@ std::string ScriptPlayer::check(const Assertion& a) {
         return v ? "ini " + a.name + ": expected none, got " + inQuotes(*v) : std::string();
       if (!v) return "ini " + a.name + ": expected " + inQuotes(a.text) + ", not in " + path;
       return sameValue(a.text, *v) ? std::string() : differs("ini " + a.name, a.text, *v);
+    }
+    case W::Clipboard: {
+      // The plug-in copies to the application's clipboard, which the off-screen platform keeps
+      // in this process.
+      auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+      const std::string text = app ? QGuiApplication::clipboard()->text().toStdString() : "";
+      return text.find(a.text) != std::string::npos
+                 ? std::string()
+                 : "clipboard: expected it to contain " + inQuotes(a.text) + ", got " +
+                       inQuotes(text);
     }
     case W::Ended:
       return session_.running() ? "the plug-in still runs (it waits for " +
