@@ -241,6 +241,20 @@ struct FillCase {
   int opacity;
 };
 
+TEST_F(RenderTest, APaleFillKeepsItsColourOnAWhiteSheet) {
+  // A pale fill is close to the white background; unlike a line of that colour it is not turned
+  // black, or a filled room would hide its labels.
+  entity e = addPolyline({{-400, -400}, {400, -400}, {400, 400}, {-400, 400}}, true, red_);
+  attrib fill{};
+  InitSolidFillAttribute(&fill, RGBtoDCADRGB(220, 235, 255), false, 255);
+  ASSERT_TRUE(atr_add2ent(&e, &fill));
+  renderWindow();
+  const QColor inside = image_.pixelColor(pixelAt(-250, 250));
+  EXPECT_NEAR(inside.red(), 220, 3);
+  EXPECT_NEAR(inside.green(), 235, 3);
+  EXPECT_NEAR(inside.blue(), 255, 3);
+}
+
 TEST_F(RenderTest, SolidFillsFollowColourOpacityOutlineAndVoids) {
   const FillCase cases[] = {{"opaque, outlined", true, 255},
                             {"opaque, no outline", false, 255},

@@ -68,7 +68,9 @@ void paintChain(QPainter& painter, const entity& e, const VertexChain& chain,
   dcal_fill fill{};
   bool outline = true;
   if (solidFill(copy, &fill)) {
-    QColor c = displayColour(fill.color, style);
+    // A fill keeps its own colour: a pale fill on a white sheet is what the user chose, and the
+    // lines and texts over it keep the contrast rule.
+    QColor c = fromColorRef(DCADRGBtoRGB(fill.color));
     c.setAlpha(fill.opacity);
     painter.fillPath(chainArea(chain), c);
     outline = fill.outline != 0;
