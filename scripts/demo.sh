@@ -30,7 +30,7 @@ echo "demo: rendered $picture"
 "$arvena" export --sample --out out/plan.dxf
 awk '{ print }
      $0 == "ENTITIES" && !added {
-       printf "0\nLWPOLYLINE\n8\nWalls\n90\n4\n70\n1\n"
+       printf "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n"
        printf "10\n443\n20\n279\n10\n537\n20\n279\n10\n537\n20\n477\n10\n443\n20\n477\n"
        added = 1
      }' out/plan.dxf > out/plan-outline.dxf
