@@ -96,7 +96,7 @@ Object OpenLinkedWorkbook(const Object& application, std::string_view file) {
 }
 
 bool WriteExportTarget(ExcelContext& context, const LinkTarget& target,
-                       std::span<const ExportRow> rows, bool deleteReplace, bool keepOpen) {
+                       const ExportRowsFor& rowsFor, bool deleteReplace, bool keepOpen) {
   try {
     context.workbook = OpenLinkedWorkbook(context.application, target.file);
   } catch (const automation::AutomationError&) {
@@ -110,7 +110,7 @@ bool WriteExportTarget(ExcelContext& context, const LinkTarget& target,
   try {
     const int index = FindSheet(context.workbook, target.sheet, true);
     const Object sheet = automation::getObject(context.workbook, "Worksheets", {index});
-    for (const ExportRow& r : rows) WriteSheetRow(sheet, r.row, r.values, deleteReplace);
+    for (const ExportRow& r : rowsFor(sheet)) WriteSheetRow(sheet, r.row, r.values, deleteReplace);
   } catch (const automation::AutomationError& e) {
     MessageInformation(kExcelFailedMessage, {e.what()});
     context.stopped = true;

@@ -3,6 +3,7 @@
 // the space's linked row or, for a workbook and sheet the user chose, the next free row.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +55,10 @@ struct ExportRow {
 // the path with the Excel folder expanded. Lets the application's error through.
 automation::Object OpenLinkedWorkbook(const automation::Object& application, std::string_view file);
 
+// The rows a target receives, formed once its sheet is found (an export to a chosen sheet counts
+// rows from the sheet's first free row). May raise AutomationError, which fails the target.
+using ExportRowsFor = std::function<std::vector<ExportRow>(const automation::Object& sheet)>;
+
 // Writes the rows to the target's sheet (added when missing) and saves the workbook. When the
 // workbook cannot be obtained, message 62 with the file (error box); when writing fails,
 // message 62 with the error (information box) and the workbook stays open and unsaved; either
@@ -61,6 +66,6 @@ automation::Object OpenLinkedWorkbook(const automation::Object& application, std
 // true: the rows stay written in the open workbook. Unless keepOpen or the application was
 // running, the workbook is closed afterwards.
 bool WriteExportTarget(ExcelContext& context, const LinkTarget& target,
-                       std::span<const ExportRow> rows, bool deleteReplace, bool keepOpen);
+                       const ExportRowsFor& rowsFor, bool deleteReplace, bool keepOpen);
 
 }  // namespace arvena::excel

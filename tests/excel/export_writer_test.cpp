@@ -49,6 +49,11 @@ std::string bytes(const std::string& file) {
   return s.str();
 }
 
+// The producer of rows already known.
+ExportRowsFor fixed(std::vector<ExportRow> rows) {
+  return [rows = std::move(rows)](const Object&) { return rows; };
+}
+
 class ExportWriter : public ExcelTest {
  protected:
   ExcelContext attach() {
@@ -128,7 +133,7 @@ TEST_F(ExportWriter, RowsReachTheFileWithNumbersAsNumbersAndOtherSheetsKept) {
       {3, {TextCell("Hall", false), NumberCell(std::nan(""), "n/a"), NumberCell(-0.25, "x")}},
   };
   ExcelContext context = attach();
-  ASSERT_TRUE(WriteExportTarget(context, {file, "Rooms"}, rows, false, false));
+  ASSERT_TRUE(WriteExportTarget(context, {file, "Rooms"}, fixed(rows), false, false));
   EXPECT_FALSE(context.stopped);
   EXPECT_EQ(openBooks(context.application), 0);
   ReleaseExcel(context, false);
@@ -149,7 +154,7 @@ TEST_F(ExportWriter, DeleteAndReplaceEmptiesCellsWithoutValue) {
   fill(file, "Rooms", {{"A5", Variant("old")}, {"B5", Variant("old")}, {"C5", Variant(3.0)}});
   const std::vector<ExportRow> rows = {{5, {Variant("new"), Variant::null(), Variant::null()}}};
   ExcelContext context = attach();
-  ASSERT_TRUE(WriteExportTarget(context, {file, "Rooms"}, rows, true, false));
+  ASSERT_TRUE(WriteExportTarget(context, {file, "Rooms"}, fixed(rows), true, false));
   ReleaseExcel(context, false);
   EXPECT_EQ(cellsOf(readWithOpenpyxl(file), "Rooms"), (std::map<std::string, json>{{"A5", "new"}}));
 }
@@ -158,7 +163,7 @@ TEST_F(ExportWriter, MissingSheetIsAddedAfterTheLast) {
   const std::string file = makeWorkbook("added.xlsx", {"Rooms"});
   const std::vector<ExportRow> rows = {{1, {Variant("nbr"), Variant("name")}}};
   ExcelContext context = attach();
-  ASSERT_TRUE(WriteExportTarget(context, {file, "Level 2"}, rows, false, false));
+  ASSERT_TRUE(WriteExportTarget(context, {file, "Level 2"}, fixed(rows), false, false));
   ReleaseExcel(context, false);
   const json sheets = readWithOpenpyxl(file);
   ASSERT_EQ(sheets.size(), 2u);
@@ -171,7 +176,7 @@ TEST_F(ExportWriter, WorkbookStaysOpenWhenAskedOrAlreadyRunning) {
   const std::string file = makeWorkbook("open.xlsx", {"Rooms"});
   const std::vector<ExportRow> rows = {{1, {Variant("a")}}};
   ExcelContext asked = attach();
-  ASSERT_TRUE(WriteExportTarget(asked, {file, "Rooms"}, rows, false, true));
+  ASSERT_TRUE(WriteExportTarget(asked, {file, "Rooms"}, fixed(rows), false, true));
   EXPECT_EQ(openBooks(asked.application), 1);
   EXPECT_TRUE(asked.workbook);
   ReleaseExcel(asked, false);
@@ -180,7 +185,8 @@ TEST_F(ExportWriter, WorkbookStaysOpenWhenAskedOrAlreadyRunning) {
   Object book = openBook(running, file);
   auto context = AttachExcel(ExcelUse::Export, false);
   ASSERT_TRUE(context);
-  ASSERT_TRUE(WriteExportTarget(*context, {file, "Rooms"}, {{{2, {Variant("b")}}}}, false, false));
+  ASSERT_TRUE(
+      WriteExportTarget(*context, {file, "Rooms"}, fixed({{2, {Variant("b")}}}), false, false));
   EXPECT_EQ(openBooks(running), 1);
   // The workbook already open was written, not a second copy of the file.
   EXPECT_EQ(automation::get(automation::getObject(automation::getObject(book, "Worksheets", {1}),
@@ -200,7 +206,7 @@ TEST_F(ExportWriter, FailedTargetStopsAndLeavesTheFileAsItWas) {
   const std::vector<ExportRow> rows = {{1, {Variant("after")}}};
 
   ExcelContext refused = attach();
-  EXPECT_FALSE(WriteExportTarget(refused, {file, "bad/name"}, rows, false, false));
+  EXPECT_FALSE(WriteExportTarget(refused, {file, "bad/name"}, fixed(rows), false, false));
   EXPECT_TRUE(refused.stopped);
   EXPECT_EQ(boxCount(MessageBoxKind::Information), 1u);
   ReleaseExcel(refused, false);
@@ -208,7 +214,7 @@ TEST_F(ExportWriter, FailedTargetStopsAndLeavesTheFileAsItWas) {
 
   const std::string missing = dir("books") + "missing.xlsx";
   ExcelContext absent = attach();
-  EXPECT_FALSE(WriteExportTarget(absent, {missing, "Rooms"}, rows, false, false));
+  EXPECT_FALSE(WriteExportTarget(absent, {missing, "Rooms"}, fixed(rows), false, false));
   EXPECT_TRUE(absent.stopped);
   EXPECT_EQ(boxCount(MessageBoxKind::Error), 1u);
   ReleaseExcel(absent, false);
