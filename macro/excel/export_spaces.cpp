@@ -22,14 +22,15 @@ namespace {
 using automation::Object;
 using automation::Variant;
 
-bool readsAsNumber(std::string_view text) {
+std::optional<double> numberOf(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
+  if (first == std::string_view::npos) return std::nullopt;
   const std::size_t last = text.find_last_not_of(' ');
   const std::string_view t = text.substr(first, last - first + 1);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  return ec == std::errc{} && end == t.data() + t.size();
+  if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  return value;
 }
 
 struct SpaceAt {
@@ -84,7 +85,7 @@ SpaceList BuildSpaceList() {
     str255 layer{};
     if (host().getLongLayerName) host().getLongLayerName(e.layer, &layer);
     e.layerName = dcal::str(layer);
-    if (list.numbersAreNumeric && !readsAsNumber(e.number)) list.numbersAreNumeric = false;
+    if (list.numbersAreNumeric && !numberOf(e.number)) list.numbersAreNumeric = false;
     e.link = model::ReadWorkbookLink(space->record.ExcelNdx).value_or("");
     for (SpaceListEntry& earlier : list.entries) {
       if (!e.link.empty() && earlier.link == e.link && earlier.row == e.row) {
@@ -95,6 +96,29 @@ SpaceList BuildSpaceList() {
     list.entries.push_back(std::move(e));
   }
   return list;
+}
+
+void SortSpaceList(SpaceList& list, SpaceListColumn column) {
+  const auto before = [&](const SpaceListEntry& a, const SpaceListEntry& b) {
+    switch (column) {
+      case SpaceListColumn::Number:
+        if (list.numbersAreNumeric) {
+          const auto x = numberOf(a.number), y = numberOf(b.number);
+          if (x && y && *x != *y) return *x < *y;
+        }
+        return a.number < b.number;
+      case SpaceListColumn::Name:
+        return a.name < b.name;
+      case SpaceListColumn::Layer:
+        return a.layerName < b.layerName;
+      case SpaceListColumn::Category:
+        return a.category < b.category;
+      case SpaceListColumn::LinkedFile:
+        return a.link != b.link ? a.link < b.link : a.row < b.row;
+    }
+    return false;
+  };
+  std::ranges::stable_sort(list.entries, before);
 }
 
 std::string ShownLinkedRow(const SpaceListEntry& entry) {

@@ -37,6 +37,14 @@ struct SpaceList {
 // marked as duplicates.
 SpaceList BuildSpaceList();
 
+// The columns the list can be sorted by, as the selection grid numbers them.
+enum class SpaceListColumn { Number = 1, Name = 2, Layer = 3, Category = 4, LinkedFile = 5 };
+
+// Sorts the list ascending by the column: numbers as numbers while every number reads as one
+// (equal numbers by their texts), else as texts; the linked file by link, then row. Texts compare
+// by their bytes, letter case counting.
+void SortSpaceList(SpaceList& list, SpaceListColumn column);
+
 // The list entry's linked file as the user sees it: the link shown, " | " and the row, when the
 // entry has a link and a row; else empty.
 std::string ShownLinkedRow(const SpaceListEntry& entry);

@@ -161,6 +161,29 @@ TEST_F(ExportSpaces, ListMarksSpacesOfTheSameSheetAndRow) {
   EXPECT_FALSE(BuildSpaceList().numbersAreNumeric);
 }
 
+TEST_F(ExportSpaces, SortingByNumberIsNumericUntilANumberIsNot) {
+  const auto numbers = [](const SpaceList& list) {
+    std::vector<std::string> out;
+    for (const SpaceListEntry& e : list.entries) out.push_back(e.number);
+    return out;
+  };
+  room("10", "c", "Work", 0);
+  room("2", "B", "Work", 200);
+  room("1", "a", "Store", 400);
+  SpaceList list = BuildSpaceList();
+  SortSpaceList(list, SpaceListColumn::Number);
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"1", "2", "10"}));
+  SortSpaceList(list, SpaceListColumn::Name);  // letter case counts: "B" before "a"
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"2", "1", "10"}));
+  SortSpaceList(list, SpaceListColumn::Category);
+  EXPECT_EQ(list.entries.front().category, "Store");
+
+  room("1A", "d", "Work", 600);
+  list = BuildSpaceList();
+  SortSpaceList(list, SpaceListColumn::Number);
+  EXPECT_EQ(numbers(list), (std::vector<std::string>{"1", "10", "1A", "2"}));
+}
+
 TEST_F(ExportSpaces, OtherFileFillsRowsBelowTheOnesLeftFreeAndUpdatesLinks) {
   const std::string file = workbook("other.xlsx");
   useLayer("Floor 1");
