@@ -216,4 +216,17 @@ void ExportToLinkedRows(ExcelContext& context, SpaceList& list, const ExportChoi
   }
 }
 
+automation::Object ExportSelected(SpaceList& list, const ExportRequest& request) {
+  auto context = AttachExcel(ExcelUse::Export, request.choice.openAfterExport);
+  if (!context) return nullptr;
+  if (request.otherFile) {
+    WriteLinkTarget(*context, list, request.target, true, request.rowsAbove, request.afterLast,
+                    request.choice);
+  } else {
+    ExportToLinkedRows(*context, list, request.choice);
+  }
+  ReleaseExcel(*context, request.choice.openAfterExport);
+  return request.choice.openAfterExport ? context->application : nullptr;
+}
+
 }  // namespace arvena::excel

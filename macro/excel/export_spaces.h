@@ -66,4 +66,20 @@ void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view ta
 // target fails. Selected entries without a row are reported with message 125 and left out.
 void ExportToLinkedRows(ExcelContext& context, SpaceList& list, const ExportChoice& choice);
 
+// What the selection dialog asked for.
+struct ExportRequest {
+  bool otherFile = false;  // to the chosen target rather than to the linked rows
+  std::string target;      // the chosen target's link (AcceptExportOptions)
+  int rowsAbove = 0;
+  bool afterLast = false;
+  ExportChoice choice;
+};
+
+// Attaches to the application for the export, writes the selected entries as requested and
+// releases the application. When the user will open the workbooks it is left shown with them and
+// returned: the caller keeps the reference while the user works in it (an application started
+// for the export ends with its last reference). Otherwise, and without an application (message
+// 62, nothing written), the result is null.
+automation::Object ExportSelected(SpaceList& list, const ExportRequest& request);
+
 }  // namespace arvena::excel

@@ -256,6 +256,41 @@ TEST_F(ExportSpaces, LinkedRowsAreRewrittenTargetByTarget) {
   EXPECT_EQ(record(a).ExcelRow, 3);  // a linked export leaves the links
 }
 
+TEST_F(ExportSpaces, ExportLeavesTheWorkbookOpenOnlyWhenTheUserWillOpenIt) {
+  const std::string file = workbook("shown.xlsx");
+  room("7", "Hall", "Circulation", 0);
+  const std::string target = file + "|Rooms";
+  link(target, {"{nbr}"});
+
+  SpaceList list = BuildSpaceList();
+  EXPECT_FALSE(ExportSelected(list, {true, target, 0, true, {}}));
+  EXPECT_EQ(server_.liveStartedInstances(), 0u);
+  EXPECT_EQ(openpyxlCells(file, "Rooms"),
+            (std::map<std::string, json>{{"A1", "Title"}, {"A2", 7.0}}));
+
+  list = BuildSpaceList();
+  const Object app = ExportSelected(list, {true, target, 0, true, {false, false, true}});
+  ASSERT_TRUE(app);
+  ASSERT_EQ(server_.liveStartedInstances(), 1u);
+  EXPECT_EQ(openpyxlCells(file, "Rooms"),
+            (std::map<std::string, json>{{"A1", "Title"}, {"A2", 7.0}, {"A3", 7.0}}));
+  EXPECT_TRUE(automation::get(app, "Visible").asBool());
+  EXPECT_EQ(automation::get(automation::getObject(app, "Workbooks"), "Count").asInteger(), 1);
+}
+
+TEST_F(ExportSpaces, NothingIsWrittenWithoutTheApplication) {
+  const std::string file = workbook("none.xlsx");
+  const std::string before = bytes(file);
+  room("7", "Hall", "Circulation", 0);
+  link(file + "|Rooms", {"{nbr}"});
+  server_.setCanCreate(false);
+  SpaceList list = BuildSpaceList();
+  EXPECT_FALSE(ExportSelected(list, {true, file + "|Rooms", 0, false, {}}));
+  EXPECT_EQ(count(MessageBoxKind::Error), 1u);
+  EXPECT_EQ(bytes(file), before);
+  EXPECT_TRUE(list.entries[0].selected);
+}
+
 TEST_F(ExportSpaces, TargetWithoutMapStopsAndLeavesTheWorkbook) {
   const std::string file = workbook("nomap.xlsx");
   const std::string before = bytes(file);
