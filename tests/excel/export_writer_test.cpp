@@ -1,5 +1,8 @@
 #include "macro/excel/export_writer.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -197,6 +200,50 @@ TEST_F(ExportWriter, WorkbookStaysOpenWhenAskedOrAlreadyRunning) {
   ReleaseExcel(*context, false);
   EXPECT_EQ(cellsOf(readWithOpenpyxl(file), "Rooms"),
             (std::map<std::string, json>{{"A1", "a"}, {"A2", "b"}}));
+}
+
+// Files may be at most `bytes` long while it lives, as on a nearly full device.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(ExportWriter, FailedSaveSaysWhyAndKeepsTheRowsInTheOpenWorkbook) {
+  const std::string file = makeWorkbook("full.xlsx", {"Rooms"});
+  const std::string before = bytes(file);
+  std::vector<ExportRow> rows;
+  for (int r = 1; r < 300; ++r)
+    rows.push_back({r, {Variant(r), Variant("a text to grow the file")}});
+  ExcelContext context = attach();
+  {
+    FileSizeLimit limit(before.size());
+    EXPECT_TRUE(WriteExportTarget(context, {file, "Rooms"}, fixed(rows), false, true));
+  }
+  EXPECT_FALSE(context.stopped);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].kind, MessageBoxKind::Information);
+  EXPECT_NE(boxes_.shown[0].text.find("File too large"), std::string::npos) << boxes_.shown[0].text;
+  EXPECT_EQ(bytes(file), before);
+  Object sheet = automation::getObject(context.workbook, "Worksheets", {1});
+  EXPECT_EQ(automation::get(automation::getObject(sheet, "Range", {"A299"}), "Value").asReal(),
+            299);
+  ReleaseExcel(context, false);
 }
 
 TEST_F(ExportWriter, FailedTargetStopsAndLeavesTheFileAsItWas) {
