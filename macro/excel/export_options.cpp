@@ -1,5 +1,7 @@
 #include "macro/excel/export_options.h"
 
+#include <algorithm>
+
 #include "contract/automation.h"
 #include "macro/excel/column_map.h"
 #include "macro/excel/excel_context.h"
@@ -52,6 +54,20 @@ Object obtainWorkbook(const Object& application, const std::string& file) {
 }
 
 }  // namespace
+
+ExcelDefaults LoadExcelDefaults() {
+  ExcelDefaults d;
+  d.templatePath = model::GetSvdStr(kTemplateSetting, std::string_view());
+  d.rowsAbove = model::GetSvdInt(kRowsAboveSetting, 0);
+  d.map = LoadColumnMap(kDefaultMapPrefix);
+  return d;
+}
+
+void StoreExcelDefaults(const ExcelDefaults& defaults) {
+  model::SaveStr(kTemplateSetting, defaults.templatePath);
+  model::SaveInt(kRowsAboveSetting, std::max(defaults.rowsAbove, 0));
+  SaveColumnMap(kDefaultMapPrefix, defaults.map, 0);
+}
 
 std::string ExpandTemplatePath(std::string_view path) {
   if (path.starts_with(kDrawingsFolderMark))

@@ -26,6 +26,18 @@ struct ExportOptions {
   int rowsAbove = 0;                // rows to leave above the exported rows
 };
 
+// The export defaults the defaults dialog edits: the template workbook (as stored, marks and
+// all), the rows to leave free and the default column map's grid cells.
+struct ExcelDefaults {
+  std::string templatePath;
+  int rowsAbove = 0;
+  std::vector<std::string> map;
+};
+
+ExcelDefaults LoadExcelDefaults();
+// Stores the defaults (the map also in the ini file, so that new drawings start with it).
+void StoreExcelDefaults(const ExcelDefaults& defaults);
+
 // A template path with its folder marks replaced by the host's folders.
 std::string ExpandTemplatePath(std::string_view path);
 

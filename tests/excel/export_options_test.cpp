@@ -132,6 +132,27 @@ TEST_F(ExportOptionsTest, RefusedWorkbookLeavesTheSheetsEmptyAndNoApplicationCan
   EXPECT_FALSE(PrepareExportOptions(damaged));
 }
 
+TEST_F(ExportOptionsTest, StoredDefaultsAreWhatTheNextExportStartsFrom) {
+  const std::string templ = makeWorkbook("defaults.xlsx", {"Summary"});
+  StoreExcelDefaults({templ, 4, {"B", "{lyr}"}});
+  const ExcelDefaults loaded = LoadExcelDefaults();
+  EXPECT_EQ(loaded.templatePath, templ);
+  EXPECT_EQ(loaded.rowsAbove, 4);
+  EXPECT_EQ(loaded.map[1], "{lyr}");
+
+  const auto options = PrepareExportOptions(dir("books") + "fresh.xlsx");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->sheets, (std::vector<std::string>{"Summary"}));
+  EXPECT_EQ(options->rowsAbove, 4);
+  EXPECT_EQ(options->map[0], "A");
+  EXPECT_EQ(options->map[1], "{lyr}");
+
+  // The dialog's grid holds every column: a grid without tags clears the map.
+  StoreExcelDefaults({"", -3, std::vector<std::string>(kMapColumns, "")});
+  EXPECT_EQ(LoadExcelDefaults().rowsAbove, 0);
+  EXPECT_EQ(LoadExcelDefaults().map[1], "B");
+}
+
 TEST_F(ExportOptionsTest, TemplatePathsExpandTheirFolderMarks) {
   EXPECT_EQ(ExpandTemplatePath("|pathdfd|t.xlsx"), HostPath(path_drawings) + "t.xlsx");
   EXPECT_EQ(ExpandTemplatePath("|pathxls|t.xlsx"), ExpandExcelPath("|pathxls|t.xlsx"));
