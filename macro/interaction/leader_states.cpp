@@ -335,7 +335,8 @@ void LeaderInput(MacroLocals& l) {
   const bool drawing = l.State == leader_state::Points;
   if (drawing && l.Arrow.leader == leader_kind::Polyline && !l.InputResult.gotkey) {
     restoreOrtho(l);
-    if (l.InputResult.cancelled || !leaderComplete(l)) return abandonLeader(l);
+    // A leader with no vertex beyond its first has no direction for a head.
+    if (l.InputResult.cancelled || geometry::ReadChain(l.Ent).size() < 2) return abandonLeader(l);
     finishLeader(l);
     return;
   }

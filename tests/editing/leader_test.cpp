@@ -87,6 +87,17 @@ INSTANTIATE_TEST_SUITE_P(EachStyle, PolylineLeader,
                            return std::string(p.param.name);
                          });
 
+// Only a rounded leader needs its ends apart; a polyline leader back at its start still gets a
+// head.
+TEST_F(Leader, PolylineBackAtItsStartGetsItsHead) {
+  const std::vector<entity> before = entities(entpln);
+  play("S8\nS8\nF2\npoint 100 100\npolyline 900 100; 900 900; 100 100; end\nS0\nS0\n");
+  const std::vector<entity> made = added(entpln, before);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(geometry::ReadChain(made[0]).size(), 3u);
+  EXPECT_EQ(geometry::ReadChain(made[1]).size(), 4u);
+}
+
 TEST_F(Leader, FilletRoundsEachCornerByAQuarterOfTheShorterSide) {
   const std::vector<entity> before = entities(entpln);
   play(
