@@ -9,6 +9,7 @@
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
 #include "macro/interaction/labels_menu.h"
+#include "macro/interaction/leader_states.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/reports_menu.h"
@@ -69,6 +70,13 @@ constexpr std::array kStates{
     StateEntry{labels_state::WindowFirst, LabelsWindowMenu, LabelsWindowInput},
     StateEntry{labels_state::WindowSecond, LabelsWindowMenu, LabelsWindowInput},
     StateEntry{labels_state::PickSpace, LabelsPickMenu, LabelsPickInput},
+    // Leader arrows.
+    StateEntry{leader_state::Start, LeaderMenu, LeaderInput},
+    StateEntry{leader_state::Points, LeaderMenu, LeaderInput},
+    StateEntry{leader_state::Size, ArrowValueMenu, ArrowValueInput},
+    StateEntry{leader_state::Aspect, ArrowValueMenu, ArrowValueInput},
+    StateEntry{leader_state::Weight, ArrowValueMenu, ArrowValueInput},
+    StateEntry{leader_state::Colour, ArrowValueMenu, ArrowValueInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.
