@@ -241,18 +241,30 @@ struct FillCase {
   int opacity;
 };
 
-TEST_F(RenderTest, APaleFillKeepsItsColourOnAWhiteSheet) {
+struct PaleFillCase {
+  const char* name;
+  int32_t colour;
+  QColor shown;
+};
+
+TEST_F(RenderTest, AFillKeepsItsColourExceptTheDrawingColour) {
   // A pale fill is close to the white background; unlike a line of that colour it is not turned
-  // black, or a filled room would hide its labels.
-  entity e = addPolyline({{-400, -400}, {400, -400}, {400, 400}, {-400, 400}}, true, red_);
-  attrib fill{};
-  InitSolidFillAttribute(&fill, RGBtoDCADRGB(220, 235, 255), false, 255);
-  ASSERT_TRUE(atr_add2ent(&e, &fill));
-  renderWindow();
-  const QColor inside = image_.pixelColor(pixelAt(-250, 250));
-  EXPECT_NEAR(inside.red(), 220, 3);
-  EXPECT_NEAR(inside.green(), 235, 3);
-  EXPECT_NEAR(inside.blue(), 255, 3);
+  // black, or a filled room would hide its labels. Colour 1 (white, the drawing colour) is shown
+  // black on a white sheet, as its lines are.
+  const PaleFillCase cases[] = {{"pale RGB", RGBtoDCADRGB(220, 235, 255), QColor(220, 235, 255)},
+                                {"drawing colour 1", 1, QColor(0, 0, 0)}};
+  for (const PaleFillCase& c : cases) {
+    wb::resetHost(wb::hostSetup());
+    entity e = addPolyline({{-400, -400}, {400, -400}, {400, 400}, {-400, 400}}, true, red_);
+    attrib fill{};
+    InitSolidFillAttribute(&fill, c.colour, false, 255);
+    ASSERT_TRUE(atr_add2ent(&e, &fill));
+    renderWindow();
+    const QColor inside = image_.pixelColor(pixelAt(-250, 250));
+    EXPECT_NEAR(inside.red(), c.shown.red(), 3) << c.name;
+    EXPECT_NEAR(inside.green(), c.shown.green(), 3) << c.name;
+    EXPECT_NEAR(inside.blue(), c.shown.blue(), 3) << c.name;
+  }
 }
 
 TEST_F(RenderTest, SolidFillsFollowColourOpacityOutlineAndVoids) {

@@ -69,8 +69,10 @@ void paintChain(QPainter& painter, const entity& e, const VertexChain& chain,
   bool outline = true;
   if (solidFill(copy, &fill)) {
     // A fill keeps its own colour: a pale fill on a white sheet is what the user chose, and the
-    // lines and texts over it keep the contrast rule.
-    QColor c = fromColorRef(DCADRGBtoRGB(fill.color));
+    // lines and texts over it keep the contrast rule. Colour 1, the drawing colour that stands for
+    // the contrast to the background, is shown as lines of that colour are.
+    QColor c =
+        fill.color == 1 ? displayColour(fill.color, style) : fromColorRef(DCADRGBtoRGB(fill.color));
     c.setAlpha(fill.opacity);
     painter.fillPath(chainArea(chain), c);
     outline = fill.outline != 0;
