@@ -6,6 +6,7 @@
 #include "macro/geometry/measure_space.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/new_category_prompt.h"
+#include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/measures_dialog.h"
 #include "macro/ui/new_category_dialog.h"
 #include "tests/dialogs/dialog_picture.h"
@@ -69,6 +70,16 @@ TEST_F(DialogPictures, NewCategory) {
   form.rows[1].value.value.integer = 40;
   ui::TfNewCategory dialog(form);
   check(dialog, "new-category.png");
+}
+
+// At the smallest size the window allows.
+TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
+  locals_.WalWidth = 0.1 * kMetre;
+  locals_.CrtSurf = true;
+  locals_.ShowPlin = 3;
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  check(dialog, "settings-wall-options.png");
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// "Arvena Settings", driven by name as a session script drives it: a value set on the wall and
+// void page and saved reaches the running state, the drawing's settings and the drawing itself;
+// the same edits cancelled change nothing.
+#include "macro/ui/macro_settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "macro/model/settings.h"
+#include "macro/model/space_flags.h"
+#include "tests/dialogs/space_dialog_fixture.h"
+#include "workbench/session/dialog_driver.h"
+
+namespace arvena::testing {
+namespace {
+
+using wb::session::DialogAction;
+using Op = DialogAction::Op;
+
+class MacroSettingsDialogTest : public SpaceDialogTest {
+ protected:
+  void SetUp() override {
+    SpaceDialogTest::SetUp();
+    locals_.WalWidth = 0.1 * kMetre;
+    locals_.DefCntr = false;
+    locals_.CrtSurf = true;
+    locals_.CrtCent = false;
+    locals_.ShowPlin = 1;
+    locals_.AltWallArea = false;
+    driver_ = std::make_unique<wb::session::ScriptedDialogDriver>();
+  }
+  void TearDown() override {
+    driver_.reset();
+    SpaceDialogTest::TearDown();
+  }
+
+  void run(std::vector<DialogAction> actions) {
+    driver_->queue({{1, wb::session::DialogAnswer{"TfmMacroSettings", std::move(actions)}}});
+    ui::ShowSettingsDialog();
+    for (const auto& e : driver_->takeErrors()) errors_.push_back(e.message);
+  }
+
+  static std::vector<bool> hidden(const entity& e) {
+    std::vector<bool> out;
+    lgl_addr at = e.u.pln.frstvert;
+    pvrec v{};
+    while (!dcal::isNil(at) && host().polyvert_get(&v, at, e.u.pln.frstvert)) {
+      out.push_back(v.hidden != 0);
+      if (v.last) break;
+      at = v.next;
+    }
+    return out;
+  }
+
+  // The wall and void page's edits used by both the saving and the cancelling case.
+  static std::vector<DialogAction> wallEdits() {
+    return {{Op::Expect, "dceWallWidth", "0.10"}, {Op::Set, "dceWallWidth", "0.25"},
+            {Op::Check, "rbWallCenter", ""},      {Op::Check, "chbWallCenter", ""},
+            {Op::Uncheck, "chbWallSurface", ""},  {Op::Uncheck, "chbShowSurface", ""},
+            {Op::Check, "chbWalls", ""}};
+  }
+
+  std::unique_ptr<wb::session::ScriptedDialogDriver> driver_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(MacroSettingsDialogTest, SaveAndExitWritesTheWallPageAndHidesSurfaceOutlines) {
+  entity room = Space(0, 0, 4, 3, 0, 2.5, "101", "Office", "");
+  ASSERT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, false));
+  auto edits = wallEdits();
+  edits.push_back({Op::Press, "btnSaveExit", ""});
+  run(edits);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+  EXPECT_NEAR(locals_.WalWidth, 0.25 * kMetre, 1e-6);
+  EXPECT_NEAR(model::GetSvdRl("QvzrWalWidth", 0), 0.25 * kMetre, 1e-6);
+  EXPECT_TRUE(locals_.DefCntr);
+  EXPECT_TRUE(model::GetSvdBln("QvzrDefCntr", false));
+  EXPECT_FALSE(locals_.CrtSurf);
+  EXPECT_TRUE(locals_.CrtCent);
+  EXPECT_TRUE(locals_.AltWallArea);
+  const std::string flags = model::GetSvdStr(model::kSpaceFlagsName, "");
+  ASSERT_GE(flags.size(), 16u);
+  EXPECT_EQ(flags[15], 'X');  // alternate areas include the walls
+  EXPECT_EQ(locals_.ShowPlin, 0);
+  EXPECT_EQ(model::GetSvdInt("QvzrShowPlin", 9), 0);
+  // The existing surface outline is hidden now.
+  EXPECT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, true));
+}
+
+TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {
+  entity room = Space(0, 0, 4, 3, 0, 2.5, "101", "Office", "");
+  const auto before = DrawingAttributes();
+  auto edits = wallEdits();
+  edits.push_back({Op::Press, "btnCancel", ""});
+  run(edits);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+  EXPECT_EQ(DrawingAttributes(), before);
+  EXPECT_NEAR(locals_.WalWidth, 0.1 * kMetre, 1e-6);
+  EXPECT_FALSE(locals_.DefCntr);
+  EXPECT_TRUE(locals_.CrtSurf);
+  EXPECT_FALSE(locals_.AltWallArea);
+  EXPECT_EQ(locals_.ShowPlin, 1);
+  EXPECT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, false));
+}
+
+TEST_F(MacroSettingsDialogTest, BothCreatedOutlinesCanNotBeCleared) {
+  run({{Op::Uncheck, "chbWallSurface", ""},
+       {Op::Expect, "chbWallCenter", "checked"},
+       {Op::Uncheck, "chbWallCenter", ""},
+       {Op::Expect, "chbWallSurface", "checked"},
+       {Op::Press, "btnSaveExit", ""}});
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(locals_.CrtSurf);
+  EXPECT_FALSE(locals_.CrtCent);
+}
+
+// A wall thickness that does not read is named in a box; the save stops with nothing written and
+// the dialog stays open until it is cancelled.
+TEST_F(MacroSettingsDialogTest, UnreadableWallThicknessStopsTheSave) {
+  const auto before = DrawingAttributes();
+  driver_->queue({{1, wb::session::DialogAnswer{"TfmMacroSettings",
+                                                {{Op::Check, "chbWalls", ""},
+                                                 {Op::Set, "dceWallWidth", "12a"},
+                                                 {Op::Press, "btnSaveExit", ""},
+                                                 {Op::Expect, "dceWallWidth", "12a"},
+                                                 {Op::Press, "btnCancel", ""}}}},
+                  {2, wb::session::MessageAnswer{wb::session::BoxButton::Ok}}});
+  ui::ShowSettingsDialog();
+  for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
+  ASSERT_EQ(driver_->messages().size(), 1u);
+  EXPECT_NE(driver_->messages()[0].text.find("\"12a\" is not a valid value for the wall thickness"),
+            std::string::npos)
+      << driver_->messages()[0].text;
+  EXPECT_EQ(DrawingAttributes(), before);
+  EXPECT_FALSE(locals_.AltWallArea);
+  EXPECT_NEAR(locals_.WalWidth, 0.1 * kMetre, 1e-6);
+}
+
+}  // namespace
+}  // namespace arvena::testing
