@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
@@ -33,6 +34,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
   setWindowTitle(QStringLiteral("Arvena Settings"));
   tsMain_ = AddControl(new QTabWidget(this), QStringLiteral("tsMain"));
   buildWallPage();
+  buildProcessingPage();
 
   auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
                               QStringLiteral("btnSaveExit"));
@@ -141,7 +143,6 @@ void TfmMacroSettings::buildWallPage() {
   CaptionFromLabel(chbDoors_, 284);
   CaptionFromLabel(chbCeilings_, 285);
   CaptionFromLabel(chbUserDefined_, 365);
-  ItemCaptionsFromLabels(tsMain_, {188});
 
   // The two created outlines can not both be off: clearing one checks the other.
   connect(chbWallSurface_, &QCheckBox::toggled, this, [this](bool on) {
@@ -150,6 +151,79 @@ void TfmMacroSettings::buildWallPage() {
   connect(chbWallCenter_, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) chbWallSurface_->setChecked(true);
   });
+}
+
+void TfmMacroSettings::buildProcessingPage() {
+  auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsProcOptions"));
+  tsMain_->addTab(page, QStringLiteral("Processing Options"));
+  const auto note = [this](QWidget* parent, const QString& name, int message) {
+    auto* label = AddControl(new QLabel(parent), name);
+    label->setWordWrap(true);
+    label->setText(QString::fromStdString(MessageText(message)));
+    return label;
+  };
+
+  auto* increments =
+      AddControl(new QGroupBox(QStringLiteral("Increments"), page), QStringLiteral("gbIncrements"));
+  auto* lblNumInc = AddControl(new QLabel(QStringLiteral("Number Increment"), increments),
+                               QStringLiteral("lblNumInc"));
+  auto* lblNameInc = AddControl(new QLabel(QStringLiteral("Name Increment"), increments),
+                                QStringLiteral("lblNameInc"));
+  dceNumIncrement_ =
+      AddControl(new TDcadNumericEdit(increments), QStringLiteral("dceNumIncrement"));
+  dceNameIncrement_ =
+      AddControl(new TDcadNumericEdit(increments), QStringLiteral("dceNameIncrement"));
+  for (TDcadNumericEdit* e : {dceNumIncrement_, dceNameIncrement_}) {
+    e->SetNumberType(NumType::IntegerNum);
+    e->SetAllowNegative(true);
+  }
+  auto* i = new QGridLayout(increments);
+  i->addWidget(lblNumInc, 0, 0);
+  i->addWidget(dceNumIncrement_, 0, 1);
+  i->addWidget(lblNameInc, 1, 0);
+  i->addWidget(dceNameIncrement_, 1, 1);
+  i->addWidget(note(increments, QStringLiteral("lblNameIncNote"), 112), 2, 0, 1, 2);
+
+  auto* refresh = AddControl(new QGroupBox(QStringLiteral("Automatic Recalculation"), page),
+                             QStringLiteral("gbAutoRecalculation"));
+  chbAutoLabelStart_ =
+      AddControl(new QCheckBox(QStringLiteral("Refresh labels when the macro starts"), refresh),
+                 QStringLiteral("chbAutoLabelStart"));
+  chbAutoRptStart_ = AddControl(
+      new QCheckBox(QStringLiteral("Recalculate reports when the macro starts"), refresh),
+      QStringLiteral("chbAutoRptStart"));
+  chbAutoRpt_ = AddControl(new QCheckBox(QStringLiteral("Add new spaces to reports"), refresh),
+                           QStringLiteral("chbAutoRpt"));
+  auto* r = new QVBoxLayout(refresh);
+  r->addWidget(chbAutoLabelStart_);
+  r->addWidget(chbAutoRptStart_);
+  r->addWidget(chbAutoRpt_);
+  r->addWidget(note(refresh, QStringLiteral("lblAutoNote"), 113));
+
+  auto* positioning = AddControl(new QGroupBox(QStringLiteral("Automatic Positioning"), page),
+                                 QStringLiteral("gbAutoPositioning"));
+  chbAutoLblRecenter_ = AddControl(new QCheckBox(QStringLiteral("Recenter labels"), positioning),
+                                   QStringLiteral("chbAutoLblRecenter"));
+  auto* p = new QVBoxLayout(positioning);
+  p->addWidget(chbAutoLblRecenter_);
+  p->addWidget(note(positioning, QStringLiteral("lblAutoPosNote"), 114));
+
+  auto* layout = new QGridLayout(page);
+  layout->addWidget(increments, 0, 0);
+  layout->addWidget(refresh, 0, 1);
+  layout->addWidget(positioning, 1, 1);
+  layout->setRowStretch(2, 1);
+
+  CaptionFromLabel(increments, 297);
+  CaptionFromLabel(refresh, 298);
+  CaptionFromLabel(positioning, 299);
+  CaptionFromLabel(lblNumInc, 300);
+  CaptionFromLabel(lblNameInc, 301);
+  CaptionFromLabel(chbAutoLabelStart_, 302);
+  CaptionFromLabel(chbAutoRptStart_, 303);
+  CaptionFromLabel(chbAutoRpt_, 304);
+  CaptionFromLabel(chbAutoLblRecenter_, 305);
+  ItemCaptionsFromLabels(tsMain_, {188, 189});
 }
 
 void TfmMacroSettings::load() {
@@ -166,13 +240,24 @@ void TfmMacroSettings::load() {
   chbDoors_->setChecked(l.AltDoorArea);
   chbUserDefined_->setChecked(l.AltUserFieldArea);
   rbVoidSpecifyZ_->setChecked(l.AskVoidHeights);
+  chbAutoLabelStart_->setChecked(l.RefreshLabelsAtStart);
+  chbAutoRptStart_->setChecked(l.RecalcReportsAtStart);
+  chbAutoRpt_->setChecked(l.AddToReports);
+  chbAutoLblRecenter_->setChecked(l.RecentreLabels);
+  dceNumIncrement_->SetNumValue(l.NumInc);
+  dceNameIncrement_->SetNumValue(l.NameInc);
 }
 
 bool TfmMacroSettings::Save() {
-  if (!dceWallWidth_->valid()) {
-    ShowErrorBox("\"" + dceWallWidth_->text().toStdString() +
-                 "\" is not a valid value for the wall thickness.");
-    dceWallWidth_->setFocus();
+  const std::pair<TDcadNumericEdit*, const char*> typed[] = {
+      {dceWallWidth_, "the wall thickness"},
+      {dceNumIncrement_, "the number increment"},
+      {dceNameIncrement_, "the name increment"}};
+  for (const auto& [box, what] : typed) {
+    if (box->valid()) continue;
+    ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
+    tsMain_->setCurrentWidget(box->parentWidget()->parentWidget());
+    box->setFocus();
     return false;
   }
   lblSaving_->show();
@@ -192,6 +277,15 @@ bool TfmMacroSettings::Save() {
   l.CrtCent = chbWallCenter_->isChecked();
   model::SaveBln("QvzrCrtCent", l.CrtCent);
   l.AskVoidHeights = rbVoidSpecifyZ_->isChecked();
+
+  l.RefreshLabelsAtStart = chbAutoLabelStart_->isChecked();
+  l.RecalcReportsAtStart = chbAutoRptStart_->isChecked();
+  l.AddToReports = chbAutoRpt_->isChecked();
+  l.RecentreLabels = chbAutoLblRecenter_->isChecked();
+  l.NumInc = dceNumIncrement_->IntValue();
+  model::SaveInt("zrQvNumInc", l.NumInc);
+  l.NameInc = dceNameIncrement_->IntValue();
+  model::SaveInt("zrQvNameInc", l.NameInc);
 
   const bool surface = chbShowSurface_->isChecked();
   const bool centre = chbShowCenter_->isChecked();

@@ -3,7 +3,8 @@
 // "Save & Exit"; "Cancel & Exit" leaves everything as the last save left it.
 //
 // Built pages: Wall and Void Options (wall surface or centre, the outlines created, outline
-// visibility, the alternate-area options).
+// visibility, the alternate-area options) and Processing Options (refresh at start, recentring,
+// the number and name increments).
 #pragma once
 
 #include "macro/ui/dialog_base.h"
@@ -28,6 +29,7 @@ class TfmMacroSettings : public DialogBase {
 
  private:
   void buildWallPage();
+  void buildProcessingPage();
   void load();
   void saveAndExit();
 
@@ -46,6 +48,12 @@ class TfmMacroSettings : public DialogBase {
   QCheckBox* chbDoors_ = nullptr;
   QCheckBox* chbUserDefined_ = nullptr;
   QRadioButton* rbVoidSpecifyZ_ = nullptr;
+  QCheckBox* chbAutoLabelStart_ = nullptr;
+  QCheckBox* chbAutoRptStart_ = nullptr;
+  QCheckBox* chbAutoRpt_ = nullptr;
+  QCheckBox* chbAutoLblRecenter_ = nullptr;
+  TDcadNumericEdit* dceNumIncrement_ = nullptr;
+  TDcadNumericEdit* dceNameIncrement_ = nullptr;
 };
 
 // Opens the dialog modally (the main menu's key S6).

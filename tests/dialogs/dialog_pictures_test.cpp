@@ -1,6 +1,7 @@
 // The space dialogs as they are laid out, checked and pictured by CheckDialogPicture.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <string>
 
 #include "macro/geometry/measure_space.h"
@@ -80,6 +81,18 @@ TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
   ui::TfmMacroSettings dialog;
   dialog.resize(dialog.minimumSize());
   check(dialog, "settings-wall-options.png");
+}
+
+TEST_F(DialogPictures, SettingsProcessingOptions) {
+  locals_.NumInc = 1;
+  locals_.NameInc = 1;
+  locals_.RefreshLabelsAtStart = true;
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsProcOptions")));
+  check(dialog, "settings-processing-options.png");
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QTabWidget>
+
 #include "macro/model/settings.h"
 #include "macro/model/space_flags.h"
+#include "macro/ui/dcad_edit.h"
+#include "macro/ui/space_properties_dialog.h"
 #include "tests/dialogs/space_dialog_fixture.h"
 #include "workbench/session/dialog_driver.h"
 
@@ -26,6 +31,8 @@ class MacroSettingsDialogTest : public SpaceDialogTest {
     locals_.CrtCent = false;
     locals_.ShowPlin = 1;
     locals_.AltWallArea = false;
+    locals_.NumInc = 1;
+    locals_.RecentreLabels = false;
     driver_ = std::make_unique<wb::session::ScriptedDialogDriver>();
   }
   void TearDown() override {
@@ -56,7 +63,8 @@ class MacroSettingsDialogTest : public SpaceDialogTest {
     return {{Op::Expect, "dceWallWidth", "0.10"}, {Op::Set, "dceWallWidth", "0.25"},
             {Op::Check, "rbWallCenter", ""},      {Op::Check, "chbWallCenter", ""},
             {Op::Uncheck, "chbWallSurface", ""},  {Op::Uncheck, "chbShowSurface", ""},
-            {Op::Check, "chbWalls", ""}};
+            {Op::Check, "chbWalls", ""},          {Op::Select, "tsMain", "Processing Options"},
+            {Op::Set, "dceNumIncrement", "5"},    {Op::Check, "chbAutoLblRecenter", ""}};
   }
 
   std::unique_ptr<wb::session::ScriptedDialogDriver> driver_;
@@ -85,6 +93,8 @@ TEST_F(MacroSettingsDialogTest, SaveAndExitWritesTheWallPageAndHidesSurfaceOutli
   EXPECT_EQ(model::GetSvdInt("QvzrShowPlin", 9), 0);
   // The existing surface outline is hidden now.
   EXPECT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, true));
+  EXPECT_EQ(locals_.NumInc, 5);
+  EXPECT_TRUE(locals_.RecentreLabels);
 }
 
 TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {
@@ -100,6 +110,8 @@ TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {
   EXPECT_FALSE(locals_.DefCntr);
   EXPECT_TRUE(locals_.CrtSurf);
   EXPECT_FALSE(locals_.AltWallArea);
+  EXPECT_EQ(locals_.NumInc, 1);
+  EXPECT_FALSE(locals_.RecentreLabels);
   EXPECT_EQ(locals_.ShowPlin, 1);
   EXPECT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, false));
 }
@@ -115,23 +127,65 @@ TEST_F(MacroSettingsDialogTest, BothCreatedOutlinesCanNotBeCleared) {
   EXPECT_FALSE(locals_.CrtCent);
 }
 
-// A wall thickness that does not read is named in a box; the save stops with nothing written and
-// the dialog stays open until it is cancelled.
-TEST_F(MacroSettingsDialogTest, UnreadableWallThicknessStopsTheSave) {
-  const auto before = DrawingAttributes();
-  driver_->queue({{1, wb::session::DialogAnswer{"TfmMacroSettings",
-                                                {{Op::Check, "chbWalls", ""},
-                                                 {Op::Set, "dceWallWidth", "12a"},
-                                                 {Op::Press, "btnSaveExit", ""},
-                                                 {Op::Expect, "dceWallWidth", "12a"},
-                                                 {Op::Press, "btnCancel", ""}}}},
-                  {2, wb::session::MessageAnswer{wb::session::BoxButton::Ok}}});
-  ui::ShowSettingsDialog();
+// The number increment saved is the step the next new space's number is proposed with; the
+// refresh options go into the option flags.
+TEST_F(MacroSettingsDialogTest, ProcessingOptionsReachTheNextSpaceAndTheFlags) {
+  dcal::assign(locals_.NextNum, "101");
+  locals_.NumInc = 1;
+  locals_.AddToReports = false;
+  run({{Op::Select, "tsMain", "Processing Options"},
+       {Op::Expect, "dceNumIncrement", "1"},
+       {Op::Set, "dceNumIncrement", "5"},
+       {Op::Set, "dceNameIncrement", "-2"},
+       {Op::Check, "chbAutoRpt", ""},
+       {Op::Press, "btnSaveExit", ""}});
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(locals_.NumInc, 5);
+  EXPECT_EQ(model::GetSvdInt("zrQvNumInc", 0), 5);
+  EXPECT_EQ(locals_.NameInc, -2);
+  EXPECT_EQ(model::GetSvdInt("zrQvNameInc", 0), -2);
+  EXPECT_TRUE(locals_.AddToReports);
+  const std::string flags = model::GetSvdStr(model::kSpaceFlagsName, "");
+  ASSERT_GE(flags.size(), 22u);
+  EXPECT_EQ(flags[21], 'X');
+
+  driver_->queue({{1, wb::session::DialogAnswer{
+                          "TfmSpaceProperties",
+                          {{Op::Expect, "edNumber", "106"}, {Op::Press, "btnCancel", ""}}}}});
+  ui::AskNewSpaceProperties();
   for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
-  ASSERT_EQ(driver_->messages().size(), 1u);
-  EXPECT_NE(driver_->messages()[0].text.find("\"12a\" is not a valid value for the wall thickness"),
-            std::string::npos)
-      << driver_->messages()[0].text;
+}
+
+// A typed value that does not read is named in a box; the save stops with nothing written, the
+// page of the box is shown and the dialog stays open until it is cancelled.
+TEST_F(MacroSettingsDialogTest, UnreadableValueStopsTheSave) {
+  struct Case {
+    const char* box;
+    const char* what;
+  };
+  const Case cases[] = {{"dceWallWidth", "the wall thickness"},
+                        {"dceNumIncrement", "the number increment"},
+                        {"dceNameIncrement", "the name increment"}};
+  const auto before = DrawingAttributes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    ui::TfmMacroSettings dialog;
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+    auto* box = dynamic_cast<ui::TDcadNumericEdit*>(dialog.Control(c.box));
+    ASSERT_TRUE(pages && box);
+    dialog.findChild<QCheckBox*>(QStringLiteral("chbWalls"))->setChecked(true);
+    box->setText(QStringLiteral("12a"));
+    pages->setCurrentIndex(c.box == std::string("dceWallWidth") ? 1 : 0);
+    driver_->queue({{1, wb::session::MessageAnswer{wb::session::BoxButton::Ok}}});
+    EXPECT_FALSE(dialog.Save());
+    for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
+    ASSERT_EQ(driver_->messages().size(), 1u);
+    EXPECT_EQ(driver_->messages()[0].text,
+              std::string("\"12a\" is not a valid value for ") + c.what + ".");
+    EXPECT_TRUE(pages->currentWidget()->isAncestorOf(box));
+    driver_.reset();  // one driver at a time: the old one uninstalls itself
+    driver_ = std::make_unique<wb::session::ScriptedDialogDriver>();
+  }
   EXPECT_EQ(DrawingAttributes(), before);
   EXPECT_FALSE(locals_.AltWallArea);
   EXPECT_NEAR(locals_.WalWidth, 0.1 * kMetre, 1e-6);
