@@ -9,11 +9,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
+#include "macro/host/host_api.h"
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
+#include "macro/labels/unit_format_store.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_flags.h"
@@ -33,6 +36,10 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
     : DialogBase(QStringLiteral("TfmMacroSettings"), parent) {
   setWindowTitle(QStringLiteral("Arvena Settings"));
   tsMain_ = AddControl(new QTabWidget(this), QStringLiteral("tsMain"));
+  std::copy(std::begin(locals().NumFormats), std::end(locals().NumFormats), units_.begin());
+  unitsPage_ = AddControl(new UnitsPage(*this, units_, host().PGSavevar()->scaletype, tsMain_),
+                          QStringLiteral("tsUnits"));
+  tsMain_->addTab(unitsPage_, QStringLiteral("Units"));
   buildWallPage();
   buildProcessingPage();
 
@@ -223,7 +230,7 @@ void TfmMacroSettings::buildProcessingPage() {
   CaptionFromLabel(chbAutoRptStart_, 303);
   CaptionFromLabel(chbAutoRpt_, 304);
   CaptionFromLabel(chbAutoLblRecenter_, 305);
-  ItemCaptionsFromLabels(tsMain_, {188, 189});
+  ItemCaptionsFromLabels(tsMain_, {186, 188, 189});
 }
 
 void TfmMacroSettings::load() {
@@ -253,6 +260,15 @@ bool TfmMacroSettings::Save() {
       {dceWallWidth_, "the wall thickness"},
       {dceNumIncrement_, "the number increment"},
       {dceNameIncrement_, "the name increment"}};
+  std::string badSize;
+  if (!unitsPage_->StoreShown(&badSize)) {
+    auto* box = dynamic_cast<TDcadNumericEdit*>(Control(QString::fromStdString(badSize)));
+    ShowErrorBox("\"" + box->text().toStdString() +
+                 "\" is not a valid value for the custom unit size.");
+    tsMain_->setCurrentWidget(unitsPage_);
+    box->setFocus();
+    return false;
+  }
   for (const auto& [box, what] : typed) {
     if (box->valid()) continue;
     ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
@@ -262,6 +278,8 @@ bool TfmMacroSettings::Save() {
   }
   lblSaving_->show();
   MacroLocals& l = locals();
+  std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
+  labels::SaveUnitFormats();
   l.AltWallArea = chbWalls_->isChecked();
   l.AltUserFieldArea = chbUserDefined_->isChecked();
   l.AltCeilingArea = chbCeilings_->isChecked();

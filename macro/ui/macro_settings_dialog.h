@@ -2,12 +2,13 @@
 // the values and writes them to the settings store and the running state only on "Save" or
 // "Save & Exit"; "Cancel & Exit" leaves everything as the last save left it.
 //
-// Built pages: Wall and Void Options (wall surface or centre, the outlines created, outline
-// visibility, the alternate-area options) and Processing Options (refresh at start, recentring,
-// the number and name increments).
+// Built pages: Units (the twelve number formats), Wall and Void Options (wall surface or centre,
+// the outlines created, outline visibility, the alternate-area options) and Processing Options
+// (refresh at start, recentring, the number and name increments).
 #pragma once
 
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/units_page.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,6 +35,8 @@ class TfmMacroSettings : public DialogBase {
   void saveAndExit();
 
   QTabWidget* tsMain_ = nullptr;
+  UnitFormats units_{};  // the working copy of the number formats
+  UnitsPage* unitsPage_ = nullptr;
   QLabel* lblSaving_ = nullptr;
   TDcadNumericEdit* dceWallWidth_ = nullptr;
   QRadioButton* rbWallSurface_ = nullptr;

@@ -74,12 +74,21 @@ TEST_F(DialogPictures, NewCategory) {
 }
 
 // At the smallest size the window allows.
+TEST_F(DialogPictures, SettingsUnits) {
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  check(dialog, "settings-units.png");
+}
+
 TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
   locals_.WalWidth = 0.1 * kMetre;
   locals_.CrtSurf = true;
   locals_.ShowPlin = 3;
   ui::TfmMacroSettings dialog;
   dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsWallOptions")));
   check(dialog, "settings-wall-options.png");
 }
 

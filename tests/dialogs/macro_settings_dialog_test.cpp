@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <cstring>
 
+#include "macro/labels/current_format.h"
+#include "macro/labels/unit_format_store.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_flags.h"
 #include "macro/ui/dcad_edit.h"
@@ -60,11 +65,17 @@ class MacroSettingsDialogTest : public SpaceDialogTest {
 
   // The wall and void page's edits used by both the saving and the cancelling case.
   static std::vector<DialogAction> wallEdits() {
-    return {{Op::Expect, "dceWallWidth", "0.10"}, {Op::Set, "dceWallWidth", "0.25"},
-            {Op::Check, "rbWallCenter", ""},      {Op::Check, "chbWallCenter", ""},
-            {Op::Uncheck, "chbWallSurface", ""},  {Op::Uncheck, "chbShowSurface", ""},
-            {Op::Check, "chbWalls", ""},          {Op::Select, "tsMain", "Processing Options"},
-            {Op::Set, "dceNumIncrement", "5"},    {Op::Check, "chbAutoLblRecenter", ""}};
+    return {{Op::Select, "tsMain", "Wall & Void Options"},
+            {Op::Expect, "dceWallWidth", "0.10"},
+            {Op::Set, "dceWallWidth", "0.25"},
+            {Op::Check, "rbWallCenter", ""},
+            {Op::Check, "chbWallCenter", ""},
+            {Op::Uncheck, "chbWallSurface", ""},
+            {Op::Uncheck, "chbShowSurface", ""},
+            {Op::Check, "chbWalls", ""},
+            {Op::Select, "tsMain", "Processing Options"},
+            {Op::Set, "dceNumIncrement", "5"},
+            {Op::Check, "chbAutoLblRecenter", ""}};
   }
 
   std::unique_ptr<wb::session::ScriptedDialogDriver> driver_;
@@ -100,12 +111,15 @@ TEST_F(MacroSettingsDialogTest, SaveAndExitWritesTheWallPageAndHidesSurfaceOutli
 TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {
   entity room = Space(0, 0, 4, 3, 0, 2.5, "101", "Office", "");
   const auto before = DrawingAttributes();
+  UnitFormat formatsBefore[kUnitFormatCount];
+  std::memcpy(formatsBefore, locals_.NumFormats, sizeof formatsBefore);
   auto edits = wallEdits();
   edits.push_back({Op::Press, "btnCancel", ""});
   run(edits);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 
   EXPECT_EQ(DrawingAttributes(), before);
+  EXPECT_EQ(std::memcmp(locals_.NumFormats, formatsBefore, sizeof formatsBefore), 0);
   EXPECT_NEAR(locals_.WalWidth, 0.1 * kMetre, 1e-6);
   EXPECT_FALSE(locals_.DefCntr);
   EXPECT_TRUE(locals_.CrtSurf);
@@ -117,7 +131,8 @@ TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {
 }
 
 TEST_F(MacroSettingsDialogTest, BothCreatedOutlinesCanNotBeCleared) {
-  run({{Op::Uncheck, "chbWallSurface", ""},
+  run({{Op::Select, "tsMain", "Wall & Void Options"},
+       {Op::Uncheck, "chbWallSurface", ""},
        {Op::Expect, "chbWallCenter", "checked"},
        {Op::Uncheck, "chbWallCenter", ""},
        {Op::Expect, "chbWallSurface", "checked"},
@@ -156,6 +171,58 @@ TEST_F(MacroSettingsDialogTest, ProcessingOptionsReachTheNextSpaceAndTheFlags) {
   for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
 }
 
+// The units page edits a working copy: the area format chosen for labels and saved writes the
+// numbers made afterwards, and the box's sample shows it before the save.
+TEST_F(MacroSettingsDialogTest, UnitsReachTheNumbersWrittenAfterwards) {
+  const double area = 12.345 * 1587203.1744063488;
+  ASSERT_EQ(labels::FormatArea(AreaKind::Room, FormatTarget::Labels, area).number, "12.345");
+  run({{Op::Select, "tsMain", "Units"},
+       {Op::Expect, "tcAreaUnits", "Labels"},
+       {Op::Select, "cbAreaUnits", "Square Meter"},
+       {Op::Set, "spAreaDecPl", "1"},
+       {Op::Expect, "lblAreaExample", "12.5 m2"},
+       {Op::Press, "btnSaveExit", ""}});
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(labels::FormatArea(AreaKind::Room, FormatTarget::Labels, area).number, "12.3");
+  const std::string prefix = labels::UnitFormatPrefix(QuantityKind::Area, FormatTarget::Labels);
+  EXPECT_EQ(model::GetSvdInt(prefix + "DecPl", 9), 1);
+}
+
+// Each tab edits its own record; the marker entries are offered on the Reports and Clipboard tabs
+// only, and a custom area unit is typed in the drawing's square unit.
+TEST_F(MacroSettingsDialogTest, UnitTabsEditTheirOwnRecords) {
+  host().PGSavevar()->scaletype = 1;  // feet and inches: custom areas in square feet
+  ui::TfmMacroSettings dialog;
+  auto* bar = dynamic_cast<QTabBar*>(dialog.Control("tcDimUnits"));
+  auto* list = dynamic_cast<QComboBox*>(dialog.Control("cbDimUnits"));
+  ASSERT_TRUE(bar && list);
+  EXPECT_EQ(list->count(), 7);
+  bar->setCurrentIndex(2);  // Clipboard
+  EXPECT_EQ(list->count(), 9);
+  list->setCurrentIndex(8);
+  bar->setCurrentIndex(0);
+  EXPECT_EQ(list->count(), 7);
+
+  auto* areaBar = dynamic_cast<QTabBar*>(dialog.Control("tcAreaUnits"));
+  auto* areaList = dynamic_cast<QComboBox*>(dialog.Control("cbAreaUnits"));
+  auto* size = dynamic_cast<ui::TDcadNumericEdit*>(dialog.Control("dceAreaSize"));
+  ASSERT_TRUE(areaBar && areaList && size);
+  areaBar->setCurrentIndex(1);   // Reports
+  areaList->setCurrentIndex(5);  // Custom
+  size->setText("1");
+  ASSERT_TRUE(dialog.Save());
+  const UnitFormat& clip =
+      locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Clipboard)];
+  EXPECT_EQ(clip.Type, dimension_type::UseReports);
+  const UnitFormat& labelsDim =
+      locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)];
+  EXPECT_EQ(labelsDim.Type, dimension_type::Meters);
+  const UnitFormat& reportArea =
+      locals_.NumFormats[unitFormatIndex(QuantityKind::Area, FormatTarget::Reports)];
+  EXPECT_EQ(reportArea.Type, area_type::Custom);
+  EXPECT_DOUBLE_EQ(reportArea.CusSz, 147456.0);
+}
+
 // A typed value that does not read is named in a box; the save stops with nothing written, the
 // page of the box is shown and the dialog stays open until it is cancelled.
 TEST_F(MacroSettingsDialogTest, UnreadableValueStopsTheSave) {
@@ -165,7 +232,8 @@ TEST_F(MacroSettingsDialogTest, UnreadableValueStopsTheSave) {
   };
   const Case cases[] = {{"dceWallWidth", "the wall thickness"},
                         {"dceNumIncrement", "the number increment"},
-                        {"dceNameIncrement", "the name increment"}};
+                        {"dceNameIncrement", "the name increment"},
+                        {"dceAreaSize", "the custom unit size"}};
   const auto before = DrawingAttributes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -174,8 +242,11 @@ TEST_F(MacroSettingsDialogTest, UnreadableValueStopsTheSave) {
     auto* box = dynamic_cast<ui::TDcadNumericEdit*>(dialog.Control(c.box));
     ASSERT_TRUE(pages && box);
     dialog.findChild<QCheckBox*>(QStringLiteral("chbWalls"))->setChecked(true);
+    const bool units = c.box == std::string("dceAreaSize");
+    if (units)  // the custom area unit, whose size is asked for
+      dynamic_cast<QComboBox*>(dialog.Control("cbAreaUnits"))->setCurrentIndex(5);
     box->setText(QStringLiteral("12a"));
-    pages->setCurrentIndex(c.box == std::string("dceWallWidth") ? 1 : 0);
+    pages->setCurrentIndex(units ? 1 : 0);  // a page without the box
     driver_->queue({{1, wb::session::MessageAnswer{wb::session::BoxButton::Ok}}});
     EXPECT_FALSE(dialog.Save());
     for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
