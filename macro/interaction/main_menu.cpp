@@ -16,6 +16,7 @@
 #include "macro/model/settings.h"
 #include "macro/ui/about_dialog.h"
 #include "macro/ui/contour_panel.h"
+#include "macro/ui/macro_settings_dialog.h"
 
 namespace arvena::interaction {
 
@@ -113,6 +114,9 @@ void keyInput(MacroLocals& l) {
       return;
     case fkey::S4:
       EnterMenu(l, kDetailsMenu);
+      return;
+    case fkey::S6:
+      ui::ShowSettingsDialog();
       return;
     case fkey::S8:
       EnterMenu(l, kLeaderMenu);

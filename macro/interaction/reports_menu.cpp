@@ -13,6 +13,7 @@
 #include "macro/model/space_scan.h"
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_definitions.h"
+#include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/report_options_dialog.h"
 #include "macro/ui/summary_dialog.h"
 
@@ -97,6 +98,7 @@ std::int32_t ReportsMenu(MacroLocals& l) {
   if (l.ReportSel.mode == sel::WindowAdd) SetKeyToggle(fkey::F6, kLabelHostFlag, LayerSearchFlag());
   SetKeyLabel(fkey::F8, 79);
   if (reports::AnyReportDefinition()) SetKeyLabel(fkey::F9, 85);
+  SetKeyLabel(fkey::S6, 8);
   SetKeyLabel(fkey::S8, 345);
   SetKeyLabel(fkey::S0, kLabelExit);
   host().lblson(0);
@@ -155,6 +157,9 @@ void ReportsMenuInput(MacroLocals& l) {
       l.ReportSel.mode = sel::None;
       reports::RecalculateAllReports(l);
       l.ReportSel.mode = sel::None;
+      return;
+    case fkey::S6:
+      ui::ShowSettingsDialog();
       return;
     case fkey::S8:
       ui::ShowSummary();

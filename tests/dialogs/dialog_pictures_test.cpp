@@ -1,11 +1,13 @@
 // The space dialogs as they are laid out, checked and pictured by CheckDialogPicture.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <string>
 
 #include "macro/geometry/measure_space.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/new_category_prompt.h"
+#include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/measures_dialog.h"
 #include "macro/ui/new_category_dialog.h"
 #include "tests/dialogs/dialog_picture.h"
@@ -69,6 +71,37 @@ TEST_F(DialogPictures, NewCategory) {
   form.rows[1].value.value.integer = 40;
   ui::TfNewCategory dialog(form);
   check(dialog, "new-category.png");
+}
+
+// At the smallest size the window allows.
+TEST_F(DialogPictures, SettingsUnits) {
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  check(dialog, "settings-units.png");
+}
+
+TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
+  locals_.WalWidth = 0.1 * kMetre;
+  locals_.CrtSurf = true;
+  locals_.ShowPlin = 3;
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsWallOptions")));
+  check(dialog, "settings-wall-options.png");
+}
+
+TEST_F(DialogPictures, SettingsProcessingOptions) {
+  locals_.NumInc = 1;
+  locals_.NameInc = 1;
+  locals_.RefreshLabelsAtStart = true;
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsProcOptions")));
+  check(dialog, "settings-processing-options.png");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,6 +43,8 @@ class TfmSample : public QDialog {
     add(pages = new QTabWidget, "pcPages");
     pages->addTab(new QWidget, "&General");
     pages->addTab(new QWidget, "&Fields");
+    add(targets = new QTabBar, "tcTargets");
+    for (const char* t : {"Labels", "Reports"}) targets->addTab(t);
     add(layers = new QTreeWidget, "tvLayers");
     for (const char* l : {"Layer 1", "Layer 2"}) {
       auto* item = new QTreeWidgetItem(layers, QStringList{l});
@@ -68,6 +71,7 @@ class TfmSample : public QDialog {
   QComboBox* kind;
   QSpinBox* count;
   QTabWidget* pages;
+  QTabBar* targets;
   QTreeWidget* layers;
   QLabel* info;
   QPushButton *disabled, *ask, *ok, *cancel;
@@ -93,6 +97,8 @@ TEST_F(DialogDriver, ActionsSetTheControlsAsAPersonWould) {
                              {Op::Select, "cbKind", "Hall"},
                              {Op::Set, "spnCount", "7"},
                              {Op::Select, "pcPages", "Fields"},
+                             {Op::Select, "tcTargets", "Reports"},
+                             {Op::Expect, "tcTargets", "Reports"},
                              {Op::Check, "tvLayers", "Layer 2"},
                              {Op::Expect, "lblInfo", "Ready"},
                              {Op::Expect, "cbKind", "Hall"},
@@ -107,6 +113,7 @@ TEST_F(DialogDriver, ActionsSetTheControlsAsAPersonWould) {
   EXPECT_EQ(dlg.kind->currentIndex(), 1);
   EXPECT_EQ(dlg.count->value(), 7);
   EXPECT_EQ(dlg.pages->currentIndex(), 1);
+  EXPECT_EQ(dlg.targets->currentIndex(), 1);
   EXPECT_EQ(dlg.layers->topLevelItem(1)->checkState(0), Qt::Checked);
   EXPECT_EQ(dlg.layers->topLevelItem(0)->checkState(0), Qt::Unchecked);
 }
@@ -163,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAction{{Op::Select, "cbKind", "Garage"}, "no item \"Garage\""},
                       BadAction{{Op::Select, "cbKind", "#4"}, "no item \"#4\""},
                       BadAction{{Op::Select, "pcPages", "Other"}, "no tab \"Other\""},
+                      BadAction{{Op::Select, "tcTargets", "Other"}, "no tab \"Other\""},
                       BadAction{{Op::Check, "tvLayers", "Layer 9"}, "no item \"Layer 9\""},
                       BadAction{{Op::Check, "lblInfo", ""}, "cannot be checked"},
                       BadAction{{Op::Set, "lblInfo", "x"}, "cannot take a typed value"},

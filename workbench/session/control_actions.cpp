@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -151,6 +152,13 @@ std::string select(QObject& c, const std::string& value) {
     tabs->setCurrentIndex(*i);
     return {};
   }
+  if (auto* bar = qobject_cast<QTabBar*>(&c)) {
+    auto i = itemIndex(value, bar->count(), [&](int k) { return bar->tabText(k); });
+    if (!i) return "has no tab \"" + value + "\"";
+    if (!bar->isTabEnabled(*i)) return "has tab \"" + value + "\" disabled";
+    bar->setCurrentIndex(*i);
+    return {};
+  }
   if (auto* list = qobject_cast<QListWidget*>(&c)) {
     auto i = itemIndex(value, list->count(), [&](int k) { return list->item(k)->text(); });
     if (!i) return "has no item \"" + value + "\"";
@@ -285,6 +293,9 @@ std::string controlValue(QWidget& c) {
     return tabs->currentIndex() < 0
                ? std::string()
                : plainCaption(tabs->tabText(tabs->currentIndex())).toStdString();
+  if (auto* bar = qobject_cast<QTabBar*>(&c))
+    return bar->currentIndex() < 0 ? std::string()
+                                   : plainCaption(bar->tabText(bar->currentIndex())).toStdString();
   if (auto* g = qobject_cast<QGroupBox*>(&c)) {
     if (g->isCheckable()) return g->isChecked() ? "checked" : "unchecked";
     return plainCaption(g->title()).toStdString();

@@ -1,0 +1,330 @@
+#include "macro/ui/macro_settings_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "macro/host/host_api.h"
+#include "macro/host/message_box.h"
+#include "macro/host/message_files.h"
+#include "macro/host/process_state.h"
+#include "macro/labels/unit_format_store.h"
+#include "macro/model/outline_visibility.h"
+#include "macro/model/settings.h"
+#include "macro/model/space_flags.h"
+#include "macro/ui/dcad_edit.h"
+#include "macro/ui/modal.h"
+
+namespace arvena::ui {
+namespace {
+
+// The bits of MacroLocals::ShowPlin.
+constexpr std::uint8_t kShowSurface = 1;
+constexpr std::uint8_t kShowCentre = 2;
+
+}  // namespace
+
+TfmMacroSettings::TfmMacroSettings(QWidget* parent)
+    : DialogBase(QStringLiteral("TfmMacroSettings"), parent) {
+  setWindowTitle(QStringLiteral("Arvena Settings"));
+  tsMain_ = AddControl(new QTabWidget(this), QStringLiteral("tsMain"));
+  std::copy(std::begin(locals().NumFormats), std::end(locals().NumFormats), units_.begin());
+  unitsPage_ = AddControl(new UnitsPage(*this, units_, host().PGSavevar()->scaletype, tsMain_),
+                          QStringLiteral("tsUnits"));
+  tsMain_->addTab(unitsPage_, QStringLiteral("Units"));
+  buildWallPage();
+  buildProcessingPage();
+
+  auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
+                              QStringLiteral("btnSaveExit"));
+  auto* save = AddControl(new QPushButton(QStringLiteral("Save"), this), QStringLiteral("btnSave"));
+  auto* cancel = AddControl(new QPushButton(QStringLiteral("Cancel && Exit"), this),
+                            QStringLiteral("btnCancel"));
+  lblSaving_ =
+      AddControl(new QLabel(QStringLiteral("Saving..."), this), QStringLiteral("lblSaving"));
+  CaptionFromLabel(lblSaving_, 182);
+  lblSaving_->hide();
+  connect(saveExit, &QPushButton::clicked, this, [this] { saveAndExit(); });
+  connect(save, &QPushButton::clicked, this, [this] { Save(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(lblSaving_);
+  buttons->addStretch();
+  buttons->addWidget(saveExit);
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tsMain_);
+  layout->addLayout(buttons);
+  setMinimumSize(850, 500);
+  load();
+}
+
+void TfmMacroSettings::buildWallPage() {
+  auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsWallOptions"));
+  tsMain_->addTab(page, QStringLiteral("Wall && Void Options"));
+
+  auto* walls = new QGroupBox(page);
+  rbWallSurface_ = AddControl(new QRadioButton(QStringLiteral("Define by Wall Surface"), walls),
+                              QStringLiteral("rbWallSurface"));
+  rbWallCenter_ = AddControl(new QRadioButton(QStringLiteral("Define by Wall Center"), walls),
+                             QStringLiteral("rbWallCenter"));
+  auto* lblThickness = AddControl(new QLabel(QStringLiteral("Wall Thickness"), walls),
+                                  QStringLiteral("lblThickness"));
+  dceWallWidth_ = AddControl(new TDcadNumericEdit(walls), QStringLiteral("dceWallWidth"));
+  dceWallWidth_->SetNumberType(NumType::Distance);
+  dceWallWidth_->SetAllowNegative(false);
+  chbWallSurface_ = AddControl(new QCheckBox(QStringLiteral("Create Surface Outline"), walls),
+                               QStringLiteral("chbWallSurface"));
+  chbWallCenter_ = AddControl(new QCheckBox(QStringLiteral("Create Center Outline"), walls),
+                              QStringLiteral("chbWallCenter"));
+  auto* lblNote = AddControl(new QLabel(walls), QStringLiteral("lblNoteText"));
+  lblNote->setWordWrap(true);
+  lblNote->setText(QString::fromStdString(MessageText(111)));
+  chbShowSurface_ = AddControl(new QCheckBox(QStringLiteral("Show Surface Outlines"), walls),
+                               QStringLiteral("chbShowSurface"));
+  chbShowCenter_ = AddControl(new QCheckBox(QStringLiteral("Show Center Outlines"), walls),
+                              QStringLiteral("chbShowCenter"));
+  auto* w = new QGridLayout(walls);
+  w->addWidget(rbWallSurface_, 0, 0, 1, 2);
+  w->addWidget(rbWallCenter_, 1, 0, 1, 2);
+  w->addWidget(lblThickness, 2, 0);
+  w->addWidget(dceWallWidth_, 2, 1);
+  w->addWidget(chbWallSurface_, 3, 0, 1, 2);
+  w->addWidget(chbWallCenter_, 4, 0, 1, 2);
+  w->addWidget(lblNote, 5, 0, 1, 2);
+  w->addWidget(chbShowSurface_, 6, 0, 1, 2);
+  w->addWidget(chbShowCenter_, 7, 0, 1, 2);
+  w->setRowStretch(8, 1);
+
+  auto* areas = new QGroupBox(page);
+  auto* lblAltArea = AddControl(new QLabel(QStringLiteral("Alternate areas include"), areas),
+                                QStringLiteral("lblAltArea"));
+  chbWalls_ = AddControl(new QCheckBox(QStringLiteral("Walls"), areas), QStringLiteral("chbWalls"));
+  chbWindows_ =
+      AddControl(new QCheckBox(QStringLiteral("Windows"), areas), QStringLiteral("chbWindows"));
+  chbDoors_ = AddControl(new QCheckBox(QStringLiteral("Doors"), areas), QStringLiteral("chbDoors"));
+  chbCeilings_ =
+      AddControl(new QCheckBox(QStringLiteral("Ceilings"), areas), QStringLiteral("chbCeilings"));
+  chbUserDefined_ = AddControl(new QCheckBox(QStringLiteral("User Defined"), areas),
+                               QStringLiteral("chbUserDefined"));
+  // These three are kept as stored and written back unchanged; nothing offers them yet.
+  chbCeilings_->setEnabled(false);
+  chbWindows_->setEnabled(false);
+  chbDoors_->setEnabled(false);
+  auto* a = new QVBoxLayout(areas);
+  for (QWidget* c : std::initializer_list<QWidget*>{lblAltArea, chbWalls_, chbWindows_, chbDoors_,
+                                                    chbCeilings_, chbUserDefined_})
+    a->addWidget(c);
+  a->addStretch();
+
+  // The void heights option is kept and written back; its buttons are not shown.
+  rbVoidSpecifyZ_ = AddControl(new QRadioButton(page), QStringLiteral("rbVoidSpecifyZ"));
+  rbVoidSpecifyZ_->setAutoExclusive(false);
+  rbVoidSpecifyZ_->hide();
+
+  auto* layout = new QHBoxLayout(page);
+  layout->addWidget(walls);
+  layout->addWidget(areas);
+  layout->addStretch();
+
+  CaptionFromLabel(rbWallSurface_, 292);
+  CaptionFromLabel(rbWallCenter_, 293);
+  CaptionFromLabel(lblThickness, 120);
+  CaptionFromLabel(chbWallSurface_, 121);
+  CaptionFromLabel(chbWallCenter_, 122);
+  CaptionFromLabel(chbShowSurface_, 295);
+  CaptionFromLabel(chbShowCenter_, 296);
+  CaptionFromLabel(lblAltArea, 281);
+  CaptionFromLabel(chbWalls_, 282);
+  CaptionFromLabel(chbWindows_, 283);
+  CaptionFromLabel(chbDoors_, 284);
+  CaptionFromLabel(chbCeilings_, 285);
+  CaptionFromLabel(chbUserDefined_, 365);
+
+  // The two created outlines can not both be off: clearing one checks the other.
+  connect(chbWallSurface_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on) chbWallCenter_->setChecked(true);
+  });
+  connect(chbWallCenter_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on) chbWallSurface_->setChecked(true);
+  });
+}
+
+void TfmMacroSettings::buildProcessingPage() {
+  auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsProcOptions"));
+  tsMain_->addTab(page, QStringLiteral("Processing Options"));
+  const auto note = [this](QWidget* parent, const QString& name, int message) {
+    auto* label = AddControl(new QLabel(parent), name);
+    label->setWordWrap(true);
+    label->setText(QString::fromStdString(MessageText(message)));
+    return label;
+  };
+
+  auto* increments =
+      AddControl(new QGroupBox(QStringLiteral("Increments"), page), QStringLiteral("gbIncrements"));
+  auto* lblNumInc = AddControl(new QLabel(QStringLiteral("Number Increment"), increments),
+                               QStringLiteral("lblNumInc"));
+  auto* lblNameInc = AddControl(new QLabel(QStringLiteral("Name Increment"), increments),
+                                QStringLiteral("lblNameInc"));
+  dceNumIncrement_ =
+      AddControl(new TDcadNumericEdit(increments), QStringLiteral("dceNumIncrement"));
+  dceNameIncrement_ =
+      AddControl(new TDcadNumericEdit(increments), QStringLiteral("dceNameIncrement"));
+  for (TDcadNumericEdit* e : {dceNumIncrement_, dceNameIncrement_}) {
+    e->SetNumberType(NumType::IntegerNum);
+    e->SetAllowNegative(true);
+  }
+  auto* i = new QGridLayout(increments);
+  i->addWidget(lblNumInc, 0, 0);
+  i->addWidget(dceNumIncrement_, 0, 1);
+  i->addWidget(lblNameInc, 1, 0);
+  i->addWidget(dceNameIncrement_, 1, 1);
+  i->addWidget(note(increments, QStringLiteral("lblNameIncNote"), 112), 2, 0, 1, 2);
+
+  auto* refresh = AddControl(new QGroupBox(QStringLiteral("Automatic Recalculation"), page),
+                             QStringLiteral("gbAutoRecalculation"));
+  chbAutoLabelStart_ =
+      AddControl(new QCheckBox(QStringLiteral("Refresh labels when the macro starts"), refresh),
+                 QStringLiteral("chbAutoLabelStart"));
+  chbAutoRptStart_ = AddControl(
+      new QCheckBox(QStringLiteral("Recalculate reports when the macro starts"), refresh),
+      QStringLiteral("chbAutoRptStart"));
+  chbAutoRpt_ = AddControl(new QCheckBox(QStringLiteral("Add new spaces to reports"), refresh),
+                           QStringLiteral("chbAutoRpt"));
+  auto* r = new QVBoxLayout(refresh);
+  r->addWidget(chbAutoLabelStart_);
+  r->addWidget(chbAutoRptStart_);
+  r->addWidget(chbAutoRpt_);
+  r->addWidget(note(refresh, QStringLiteral("lblAutoNote"), 113));
+
+  auto* positioning = AddControl(new QGroupBox(QStringLiteral("Automatic Positioning"), page),
+                                 QStringLiteral("gbAutoPositioning"));
+  chbAutoLblRecenter_ = AddControl(new QCheckBox(QStringLiteral("Recenter labels"), positioning),
+                                   QStringLiteral("chbAutoLblRecenter"));
+  auto* p = new QVBoxLayout(positioning);
+  p->addWidget(chbAutoLblRecenter_);
+  p->addWidget(note(positioning, QStringLiteral("lblAutoPosNote"), 114));
+
+  auto* layout = new QGridLayout(page);
+  layout->addWidget(increments, 0, 0);
+  layout->addWidget(refresh, 0, 1);
+  layout->addWidget(positioning, 1, 1);
+  layout->setRowStretch(2, 1);
+
+  CaptionFromLabel(increments, 297);
+  CaptionFromLabel(refresh, 298);
+  CaptionFromLabel(positioning, 299);
+  CaptionFromLabel(lblNumInc, 300);
+  CaptionFromLabel(lblNameInc, 301);
+  CaptionFromLabel(chbAutoLabelStart_, 302);
+  CaptionFromLabel(chbAutoRptStart_, 303);
+  CaptionFromLabel(chbAutoRpt_, 304);
+  CaptionFromLabel(chbAutoLblRecenter_, 305);
+  ItemCaptionsFromLabels(tsMain_, {186, 188, 189});
+}
+
+void TfmMacroSettings::load() {
+  const MacroLocals& l = locals();
+  dceWallWidth_->SetNumValue(l.WalWidth);
+  (l.DefCntr ? rbWallCenter_ : rbWallSurface_)->setChecked(true);
+  chbWallSurface_->setChecked(l.CrtSurf);
+  chbWallCenter_->setChecked(l.CrtCent);
+  chbShowSurface_->setChecked((l.ShowPlin & kShowSurface) != 0);
+  chbShowCenter_->setChecked((l.ShowPlin & kShowCentre) != 0);
+  chbWalls_->setChecked(l.AltWallArea);
+  chbCeilings_->setChecked(l.AltCeilingArea);
+  chbWindows_->setChecked(l.AltWindowArea);
+  chbDoors_->setChecked(l.AltDoorArea);
+  chbUserDefined_->setChecked(l.AltUserFieldArea);
+  rbVoidSpecifyZ_->setChecked(l.AskVoidHeights);
+  chbAutoLabelStart_->setChecked(l.RefreshLabelsAtStart);
+  chbAutoRptStart_->setChecked(l.RecalcReportsAtStart);
+  chbAutoRpt_->setChecked(l.AddToReports);
+  chbAutoLblRecenter_->setChecked(l.RecentreLabels);
+  dceNumIncrement_->SetNumValue(l.NumInc);
+  dceNameIncrement_->SetNumValue(l.NameInc);
+}
+
+bool TfmMacroSettings::Save() {
+  const std::pair<TDcadNumericEdit*, const char*> typed[] = {
+      {dceWallWidth_, "the wall thickness"},
+      {dceNumIncrement_, "the number increment"},
+      {dceNameIncrement_, "the name increment"}};
+  std::string badSize;
+  if (!unitsPage_->StoreShown(&badSize)) {
+    auto* box = dynamic_cast<TDcadNumericEdit*>(Control(QString::fromStdString(badSize)));
+    ShowErrorBox("\"" + box->text().toStdString() +
+                 "\" is not a valid value for the custom unit size.");
+    tsMain_->setCurrentWidget(unitsPage_);
+    box->setFocus();
+    return false;
+  }
+  for (const auto& [box, what] : typed) {
+    if (box->valid()) continue;
+    ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
+    tsMain_->setCurrentWidget(box->parentWidget()->parentWidget());
+    box->setFocus();
+    return false;
+  }
+  lblSaving_->show();
+  MacroLocals& l = locals();
+  std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
+  labels::SaveUnitFormats();
+  l.AltWallArea = chbWalls_->isChecked();
+  l.AltUserFieldArea = chbUserDefined_->isChecked();
+  l.AltCeilingArea = chbCeilings_->isChecked();
+  l.AltWindowArea = chbWindows_->isChecked();
+  l.AltDoorArea = chbDoors_->isChecked();
+
+  l.WalWidth = dceWallWidth_->NumValue();
+  model::SaveRl("QvzrWalWidth", l.WalWidth, false);
+  l.DefCntr = rbWallCenter_->isChecked();
+  model::SaveBln("QvzrDefCntr", l.DefCntr);
+  l.CrtSurf = chbWallSurface_->isChecked();
+  model::SaveBln("QvzrCrtSurf", l.CrtSurf);
+  l.CrtCent = chbWallCenter_->isChecked();
+  model::SaveBln("QvzrCrtCent", l.CrtCent);
+  l.AskVoidHeights = rbVoidSpecifyZ_->isChecked();
+
+  l.RefreshLabelsAtStart = chbAutoLabelStart_->isChecked();
+  l.RecalcReportsAtStart = chbAutoRptStart_->isChecked();
+  l.AddToReports = chbAutoRpt_->isChecked();
+  l.RecentreLabels = chbAutoLblRecenter_->isChecked();
+  l.NumInc = dceNumIncrement_->IntValue();
+  model::SaveInt("zrQvNumInc", l.NumInc);
+  l.NameInc = dceNameIncrement_->IntValue();
+  model::SaveInt("zrQvNameInc", l.NameInc);
+
+  const bool surface = chbShowSurface_->isChecked();
+  const bool centre = chbShowCenter_->isChecked();
+  if (surface != ((l.ShowPlin & kShowSurface) != 0)) model::SetSurfaceOutlinesHidden(!surface);
+  if (centre != ((l.ShowPlin & kShowCentre) != 0)) model::SetCentreOutlinesHidden(!centre);
+  l.ShowPlin = static_cast<std::uint8_t>((surface ? kShowSurface : 0) | (centre ? kShowCentre : 0));
+  model::SaveInt("QvzrShowPlin", l.ShowPlin);
+
+  model::SaveSpaceFlags(l);
+  lblSaving_->hide();
+  return true;
+}
+
+void TfmMacroSettings::saveAndExit() {
+  if (Save()) accept();
+}
+
+void ShowSettingsDialog() {
+  if (!EnsureApplication()) return;
+  TfmMacroSettings dialog;
+  dialog.RunModal();
+}
+
+}  // namespace arvena::ui
