@@ -47,7 +47,7 @@ constexpr UnitName kUnitNames[] = {
     {32.0, 322},
     {1.2598425196850394, 356},
     {12.598425196850394, 357},
-    {1259.8425196850394, 258},
+    {1259.8425196850394, 255},
 };
 
 Variant fieldCell(const model::UserFieldValue& field, const CellUnits& units) {

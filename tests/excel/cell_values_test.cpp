@@ -114,12 +114,14 @@ TEST_F(CellValues, LengthUnitsAreNamedByTheirSize) {
       {32.0, LabelText(322).label},
       {1.2598425196850394, LabelText(356).label},
       {12.598425196850394 + 0.000001, LabelText(357).label},
-      {1259.8425196850394, LabelText(258).label},
+      {1259.8425196850394, LabelText(255).label},
       {100.0, "?units?"},
       {77.0, "clip"},
   };
   for (const auto& c : cases) EXPECT_EQ(LengthUnitName(c.size, 77.0, "clip"), c.name) << c.size;
   EXPECT_NE(LabelText(355).label, LabelText(322).label);
+  // A metre is named "Meters", not by the "Custom" entry of the unit lists.
+  EXPECT_EQ(LengthUnitName(1259.8425196850394, 77.0, "clip"), "Meters");
 }
 
 TEST_F(CellValues, SheetUnitWinsOverTheClipboardsLengthUnit) {
