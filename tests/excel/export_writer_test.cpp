@@ -12,6 +12,7 @@
 #include "excel_fixture.h"
 #include "macro/excel/column_map.h"
 #include "macro/excel/sheets.h"
+#include "tests/support/file_size_limit.h"
 
 namespace arvena::excel {
 namespace {
@@ -202,28 +203,6 @@ TEST_F(ExportWriter, WorkbookStaysOpenWhenAskedOrAlreadyRunning) {
             (std::map<std::string, json>{{"A1", "a"}, {"A2", "b"}}));
 }
 
-// Files may be at most `bytes` long while it lives, as on a nearly full device.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(ExportWriter, FailedSaveSaysWhyAndKeepsTheRowsInTheOpenWorkbook) {
   const std::string file = makeWorkbook("full.xlsx", {"Rooms"});
   const std::string before = bytes(file);
@@ -232,7 +211,7 @@ TEST_F(ExportWriter, FailedSaveSaysWhyAndKeepsTheRowsInTheOpenWorkbook) {
     rows.push_back({r, {Variant(r), Variant("a text to grow the file")}});
   ExcelContext context = attach();
   {
-    FileSizeLimit limit(before.size());
+    arvena::testing::FileSizeLimit limit(before.size());
     EXPECT_TRUE(WriteExportTarget(context, {file, "Rooms"}, fixed(rows), false, true));
   }
   EXPECT_FALSE(context.stopped);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
+
 namespace arvena::testing {
 namespace {
 
@@ -55,29 +57,6 @@ class AtomicWrite : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path dir_;
-};
-
-// Files may be at most `bytes` long while it lives, as on a nearly full device: writes past it
-// fail with EFBIG (the signal that would otherwise end the process is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
 };
 
 TEST_F(AtomicWrite, WritesNewAndReplacesOldFiles) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fileio/atomic_write.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/xlsx/xlsx_fixture.h"
 #include "xlsxauto/workbook_document.h"
 
@@ -232,28 +233,6 @@ TEST_F(XlsxFiles, ATemplateSavedAsXlsxBecomesAWorkbook) {
   EXPECT_EQ(types.find(templateType), std::string::npos) << types;
   EXPECT_NE(types.find(sheetType), std::string::npos) << types;
 }
-
-// Files may be at most `bytes` long while it lives, as on a nearly full device.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(XlsxFiles, FailedSaveLeavesTheFileWhole) {
   Object app = newApplication();
