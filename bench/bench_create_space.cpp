@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "contract/short_string.hpp"
 #include "macro/app/entry_point.h"
 #include "macro/host/host_api.h"
@@ -43,27 +44,13 @@ std::int32_t DCAL_CALL inProcessMain(std::int32_t hostState, std::int32_t action
 
 // A host with its folders under a temporary directory and the shipped support files.
 fs::path freshHost() {
-  const fs::path root = fs::temp_directory_path() / ("arvena-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  const auto dir = [&](const char* name) {
-    fs::create_directories(root / name);
-    return (root / name).string() + "/";
-  };
-  arvena::wb::HostSetup s;
-  s.macroDir = dir("macros");
-  s.symbolsDir = dir("symbols");
-  s.supportDir = dir("support");
-  s.tempDir = dir("temp");
-  s.drawingsDir = dir("drawings");
-  s.programDir = dir("program");
-  s.excelDir = dir("excel");
-  s.clock = 46000.5;
+  const arvena::wb::HostSetup s = arvena::bench::benchHostSetup();
   arvena::wb::resetHost(s);
   arvena::gHost = arvena::wb::hostTable();
   arvena::wb::session::resetMenuState();
   std::string error;
   arvena::wb::session::installSupportFiles(ARVENA_SOURCE_DIR "/support", s.macroDir, &error);
-  return root;
+  return arvena::bench::benchHostRoot();
 }
 
 long drawPlan(const arvena::testing::GridPlan& plan) {

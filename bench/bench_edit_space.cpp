@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "contract/short_string.hpp"
 #include "macro/app/entry_point.h"
 #include "macro/geometry/outline_shapes.h"
@@ -36,28 +37,14 @@ std::int32_t DCAL_CALL inProcessMain(std::int32_t hostState, std::int32_t action
 }
 
 fs::path freshHost() {
-  const fs::path root = fs::temp_directory_path() / ("arvena-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  const auto dir = [&](const char* name) {
-    fs::create_directories(root / name);
-    return (root / name).string() + "/";
-  };
-  arvena::wb::HostSetup s;
-  s.macroDir = dir("macros");
-  s.symbolsDir = dir("symbols");
-  s.supportDir = dir("support");
-  s.tempDir = dir("temp");
-  s.drawingsDir = dir("drawings");
-  s.programDir = dir("program");
-  s.excelDir = dir("excel");
+  arvena::wb::HostSetup s = arvena::bench::benchHostSetup();
   s.drawingName = "Bench";
-  s.clock = 46000.5;
   arvena::wb::resetHost(s);
   arvena::gHost = arvena::wb::hostTable();
   session::resetMenuState();
   std::string error;
   session::installSupportFiles(ARVENA_SOURCE_DIR "/support", s.macroDir, &error);
-  return root;
+  return arvena::bench::benchHostRoot();
 }
 
 // count - 1 square spaces of 1000 units in a grid beside the edited one, each in its own group.

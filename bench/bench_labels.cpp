@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "contract/short_string.hpp"
 #include "macro/geometry/measure_space.h"
 #include "macro/host/host_api.h"
@@ -32,15 +33,7 @@ MacroLocals gLocals;
 // A host whose folders lie in a fresh temporary folder, with every label setting stored in the
 // drawing so that no setting is looked up in the ini file.
 void freshHost() {
-  static std::string root;
-  if (root.empty()) {
-    char pattern[] = "/tmp/arvena-bench-labels-XXXXXX";
-    root = mkdtemp(pattern);
-  }
-  wb::HostSetup s;
-  s.macroDir = s.symbolsDir = s.supportDir = s.tempDir = s.drawingsDir = s.programDir = s.excelDir =
-      root + "/";
-  wb::resetHost(s);
+  wb::resetHost(bench::benchHostSetup());
   gHost = wb::hostTable();
   wb::document().setUndoLimit(0);
   std::memset(static_cast<void*>(&gLocals), 0, sizeof gLocals);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
@@ -28,15 +29,7 @@ using namespace arvena;
 MacroLocals gLocals;
 
 void freshHost() {
-  static std::string root;
-  if (root.empty()) {
-    char pattern[] = "/tmp/arvena-bench-reports-XXXXXX";
-    root = mkdtemp(pattern);
-  }
-  wb::HostSetup s;
-  s.macroDir = s.symbolsDir = s.supportDir = s.tempDir = s.drawingsDir = s.programDir = s.excelDir =
-      root + "/";
-  wb::resetHost(s);
+  wb::resetHost(bench::benchHostSetup());
   gHost = wb::hostTable();
   wb::document().setUndoLimit(0);
   std::memset(static_cast<void*>(&gLocals), 0, sizeof gLocals);
