@@ -16,6 +16,13 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// True when "_xHHHH_" (a character written by its code) starts at position i.
+bool isCharacterEscapeAt(std::string_view text, std::size_t i) {
+  return i + 6 < text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_' &&
+         isHexDigit(text[i + 2]) && isHexDigit(text[i + 3]) && isHexDigit(text[i + 4]) &&
+         isHexDigit(text[i + 5]);
+}
+
 void appendUtf8(std::string& out, unsigned code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -135,11 +142,7 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '_':
         // A literal "_xHHHH_" would read back as the character it names; its underscore is
         // written escaped itself.
-        out += (i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
-                isHexDigit(text[i + 2]) && isHexDigit(text[i + 3]) && isHexDigit(text[i + 4]) &&
-                isHexDigit(text[i + 5]))
-                   ? "_x005F_"
-                   : "_";
+        out += isCharacterEscapeAt(text, i) ? "_x005F_" : "_";
         break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
@@ -181,9 +184,7 @@ std::string unescapeSpreadsheetText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
-        isHexDigit(text[i + 2]) && isHexDigit(text[i + 3]) && isHexDigit(text[i + 4]) &&
-        isHexDigit(text[i + 5])) {
+    if (isCharacterEscapeAt(text, i)) {
       unsigned code =
           static_cast<unsigned>(std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16));
       appendUtf8(out, code);
