@@ -46,6 +46,25 @@ TEST_F(WorkbookObjects, RowsWrittenSaveAndReadBackAsBlocks) {
   EXPECT_EQ(valueAt(sheet(opened, 1), 2, 2).asText(), "Kitchen");
 }
 
+TEST_F(WorkbookObjects, TextsThatLookLikeCharacterCodesComeBackAsWritten) {
+  // The file format writes control characters as "_xHHHH_"; a text that itself contains such a
+  // sequence, a carriage return or a control character must read back exactly as it was written.
+  const std::vector<std::string> texts = {
+      "literal _x0041_ stays", "_x005F_",   "a\r\nb",    "bell\x07",
+      "_x41_ short",           "tab\there", "end _x0041"};
+  Object app = newApplication();
+  Object book = call(workbooks(app), "Add").asObject();
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    put(cell(sheet(book, 1), static_cast<int>(i) + 1, 1), "Value", texts[i]);
+  call(book, "SaveAs", {path("codes.xlsx")});
+  call(book, "Close");
+
+  Object reader = newApplication();
+  Object opened = call(workbooks(reader), "Open", {path("codes.xlsx")}).asObject();
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(valueAt(sheet(opened, 1), static_cast<int>(i) + 1, 1).asText(), texts[i]) << i;
+}
+
 TEST_F(WorkbookObjects, ValuesAreTakenAsTyped) {
   struct Case {
     const char* what;
