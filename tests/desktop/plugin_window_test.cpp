@@ -28,13 +28,28 @@ TEST_F(PluginWindow, TheMenuShowsOnTheKeyBarAndTheLines) {
   openWindow();
   EXPECT_EQ(lineText("menuTitle"), "Arvena");
   EXPECT_EQ(lineText("promptLine"), "Enter first corner of space");
-  EXPECT_TRUE(key(1).text().startsWith("F1  Rectangle"));
+  EXPECT_TRUE(key(1).text().startsWith("F1 Rectangle"));
   EXPECT_EQ(key(1).toolTip(), "Enter the outline as a rectangle by two corners");
   EXPECT_TRUE(key(1).isChecked());
   EXPECT_FALSE(key(2).isChecked());
-  EXPECT_TRUE(key(20).text().startsWith("S0  Exit"));
+  EXPECT_TRUE(key(20).text().startsWith("S0 Exit"));
   // A key without a label in this menu shows only its name.
   EXPECT_EQ(key(15).text(), "S5");
+}
+
+TEST_F(PluginWindow, EveryKeyLabelFitsItsButton) {
+  openWindow();
+  // The main menu's longest labels ("F6 Layer Search" with its mark) were cut off at the
+  // window's first size; a label must show whole however narrow the window is made.
+  for (int width : {1100, 400}) {
+    window_->resize(width, window_->height());
+    QCoreApplication::processEvents();
+    for (int n = 1; n <= 20; ++n) {
+      QPushButton& b = key(n);
+      EXPECT_LE(b.fontMetrics().horizontalAdvance(b.text()) + 8, b.width())
+          << b.text().toStdString() << " at window width " << width;
+    }
+  }
 }
 
 TEST_F(PluginWindow, KeysAndClicksMoveTheMark) {

@@ -64,6 +64,7 @@ TEST_F(WindowPictures, TheLabelledPlanAndARubberBox) {
   EXPECT_TRUE(window_->windowTitle().startsWith("demo.arv"));
   EXPECT_FALSE(host_->modified());
   canvas().zoomExtents();
+  QCoreApplication::processEvents();  // lays the key bar out for the menu the plan ended in
   SavePictureIfAsked(window_->grab().toImage(), "workbench-window.png");
 
   // A new space by two corners (F1; the demo ended in another mode): the first corner clicked,

@@ -2,10 +2,14 @@
 
 #include <QGridLayout>
 #include <QPushButton>
+#include <algorithm>
 
 #include "contract/dcal.h"
 
 namespace arvena::wb::desktop {
+namespace {
+constexpr int kNarrowestKey = 60;
+}  // namespace
 
 FunctionKeyBar::FunctionKeyBar(QWidget* parent) : QWidget(parent) {
   setObjectName("functionKeys");
@@ -16,7 +20,6 @@ FunctionKeyBar::FunctionKeyBar(QWidget* parent) : QWidget(parent) {
     auto* b = new QPushButton(this);
     b->setObjectName(keyName(n));
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(60);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const std::int32_t code = keyCodeOf(n);
     connect(b, &QPushButton::clicked, this, [this, code] { emit keyClicked(code); });
@@ -38,9 +41,8 @@ std::int32_t FunctionKeyBar::keyCodeOf(int number) {
 QString FunctionKeyBar::buttonText(int number, const session::FunctionKeyLabel& label) {
   QString text = keyName(number);
   if (label.text.empty()) return text;
-  text += "  " + QString::fromStdString(label.text);
-  if (label.toggle)
-    text += label.on ? QString::fromUtf8("  \u25CF") : QString::fromUtf8("  \u25CB");
+  text += " " + QString::fromStdString(label.text);
+  if (label.toggle) text += label.on ? QString::fromUtf8(" \u25CF") : QString::fromUtf8(" \u25CB");
   return text;
 }
 
@@ -55,6 +57,8 @@ void FunctionKeyBar::refresh() {
     const auto& label = keys[static_cast<std::size_t>(n - 1)];
     QPushButton* b = button(n);
     b->setText(buttonText(n, label));
+    // A button is never narrower than its label: the window grows rather than cut a label off.
+    b->setMinimumWidth(std::max(kNarrowestKey, b->sizeHint().width()));
     b->setToolTip(QString::fromStdString(label.hint));
     b->setStatusTip(QString::fromStdString(label.hint));
     // The mark also shows as the button's pressed look.
