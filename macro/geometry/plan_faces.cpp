@@ -117,9 +117,10 @@ struct Loop {
   std::vector<double> bulges;
 };
 
-// The loop with each arc replaced by short chords, for deciding what lies inside it.
-std::vector<PlanXY> flatten(const Loop& loop) {
-  std::vector<PlanXY> out;
+// The loop with each arc replaced by short chords, for deciding what lies inside it; into out,
+// whose buffer is reused.
+void flattenInto(const Loop& loop, std::vector<PlanXY>& out) {
+  out.clear();
   for (std::size_t i = 0; i < loop.pts.size(); ++i) {
     out.push_back(loop.pts[i]);
     if (!isArc(loop.bulges[i])) continue;
@@ -128,6 +129,11 @@ std::vector<PlanXY> flatten(const Loop& loop) {
         std::clamp(static_cast<int>(std::abs(arc.sweep) * 1024 / std::numbers::pi), 2, 4096);
     for (int k = 1; k < n; ++k) out.push_back(arcPoint(arc, static_cast<double>(k) / n));
   }
+}
+
+std::vector<PlanXY> flatten(const Loop& loop) {
+  std::vector<PlanXY> out;
+  flattenInto(loop, out);
   return out;
 }
 
@@ -247,12 +253,15 @@ class Arrangement {
   std::optional<PlanFace> faceAround(PlanXY p) {
     const int outer = outerCycle(p);
     if (outer < 0) return std::nullopt;
-    const Loop loop = cleanLoop(cycleLoop(outer), eps_);
+    // The ray left the outer cycle's loop in hitLoop_.
+    Loop loop = cleanLoop(std::move(hitLoop_), eps_);
     if (!enclosesArea(loop)) return std::nullopt;
+    flattenInto(loop, flat_);
+    std::vector<Loop> islands = islandsIn(outer, flat_);
     PlanFace face;
-    face.outer = loop.pts;
-    face.outerBulges = loop.bulges;
-    for (Loop& island : islandsIn(outer, flatten(loop))) {
+    face.outer = std::move(loop.pts);
+    face.outerBulges = std::move(loop.bulges);
+    for (Loop& island : islands) {
       face.voids.push_back(std::move(island.pts));
       face.voidBulges.push_back(std::move(island.bulges));
     }
@@ -514,7 +523,15 @@ class Arrangement {
         const PlanXY t = arcTangent(arc, 0);
         byAngle.push_back({{std::atan2(t.y, t.x), (arc.sweep > 0 ? 1 : -1) / arc.r}, h});
       }
-      std::sort(byAngle.begin(), byAngle.end());
+      // A vertex has few sides, most often two to four: those are sorted by insertion. The keys
+      // are distinct (each holds its half-edge), so the order is the one any sort gives.
+      if (byAngle.size() > kFewSides) {
+        std::sort(byAngle.begin(), byAngle.end());
+      } else {
+        for (std::size_t k = 1; k < byAngle.size(); ++k)
+          for (std::size_t j = k; j > 0 && byAngle[j] < byAngle[j - 1]; --j)
+            std::swap(byAngle[j], byAngle[j - 1]);
+      }
       for (std::size_t k = 0; k < list.size(); ++k) {
         list[k] = byAngle[k].second;
         pos_[list[k]] = static_cast<int>(k);
@@ -610,27 +627,30 @@ class Arrangement {
 
   Loop cycleLoop(int c) const {
     Loop loop;
+    cycleLoopInto(c, loop);
+    return loop;
+  }
+
+  void cycleLoopInto(int c, Loop& loop) const {
+    loop.pts.clear();
+    loop.bulges.clear();
     int h = cycleStart_[c];
     do {
       loop.pts.push_back(verts_[origin(h)]);
       loop.bulges.push_back(bulge(h));
       h = next(h);
     } while (h != cycleStart_[c] && loop.pts.size() <= cycle_.size());
-    return loop;
   }
 
   // Casts a ray from p and takes the first region boundary it meets that runs round p
-  // counter-clockwise. A ray through a vertex, or touching an arc, is ambiguous and is cast again
-  // in another direction.
-  int outerCycle(PlanXY p) const {
-    struct Hit {
-      double s;
-      int h;  // the half-edge with p on its left
-    };
+  // counter-clockwise; its loop is left in hitLoop_. A ray through a vertex, or touching an arc,
+  // is ambiguous and is cast again in another direction.
+  int outerCycle(PlanXY p) {
+    std::vector<Hit>& hits = hits_;
     for (int attempt = 0; attempt < 8; ++attempt) {
       const double theta = 0.3718 + 0.7853 * attempt;
       const PlanXY d{std::cos(theta), std::sin(theta)};
-      std::vector<Hit> hits;
+      hits.clear();
       bool ambiguous = false;
       for (std::size_t e = 0; e < edges_.size(); ++e) {
         if (!alive_[e]) continue;
@@ -666,7 +686,10 @@ class Arrangement {
       std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.s < y.s; });
       for (const Hit& hit : hits) {
         const int c = cycle_[hit.h];
-        if (cycleArea_[c] > 0 && insideLoop(p, flatten(cycleLoop(c)))) return c;
+        if (!(cycleArea_[c] > 0)) continue;
+        cycleLoopInto(c, hitLoop_);
+        flattenInto(hitLoop_, flat_);
+        if (insideLoop(p, flat_)) return c;
       }
       return -1;
     }
@@ -712,6 +735,8 @@ class Arrangement {
   // Vertices are looked for in a grid of cells the size of the tolerance, made once there are
   // more than a few; each vertex's cell is kept.
   static constexpr std::size_t kFewVertices = 48;
+  // The most sides at a vertex that are sorted by insertion.
+  static constexpr std::size_t kFewSides = 12;
   std::unordered_map<std::uint64_t, std::vector<int>> grid_;
   std::vector<std::array<std::int64_t, 2>> cells_;
   std::vector<std::array<int, 2>> edges_;
@@ -733,6 +758,14 @@ class Arrangement {
   std::vector<int> cycle_;
   std::vector<int> cycleStart_;
   std::vector<double> cycleArea_;
+  // Buffers of the search for the region round a point.
+  struct Hit {
+    double s;
+    int h;  // the half-edge with p on its left
+  };
+  std::vector<Hit> hits_;
+  Loop hitLoop_;
+  std::vector<PlanXY> flat_;
 };
 
 // Whether two sides cross each other at a point inside both, clear of their ends. Sides that only
