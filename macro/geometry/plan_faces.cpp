@@ -398,22 +398,38 @@ class Arrangement {
         prev = v;
       }
     }
-    // The first piece of each kind is kept, in the order the pieces were made.
-    std::vector<std::size_t>& byKey = order_;
-    byKey.resize(pieces.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
+    // The first piece of each kind is kept, in the order the pieces were made. Pieces of a kind
+    // share their lower vertex: each vertex's pieces, in the order made, are compared among
+    // themselves (sorted by kind when there are many).
+    std::vector<int>& groupFirst = groupFirst_;
+    groupFirst.assign(verts_.size() + 1, 0);
+    for (const Piece& piece : pieces) ++groupFirst[std::get<0>(piece.key) + 1];
+    for (std::size_t v = 0; v < verts_.size(); ++v) groupFirst[v + 1] += groupFirst[v];
+    std::vector<std::size_t>& byGroup = order_;
+    byGroup.resize(pieces.size());
+    fill_.assign(groupFirst.begin(), groupFirst.end() - 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+      byGroup[fill_[std::get<0>(pieces[k].key)]++] = k;
     std::vector<char>& keep = keep_;
-    keep.assign(pieces.size(), 0);
-    for (std::size_t k = 0; k < byKey.size(); ++k)
-      keep[byKey[k]] = k == 0 || pieces[byKey[k - 1]].key < pieces[byKey[k]].key;
+    keep.assign(pieces.size(), 1);
+    for (std::size_t v = 0; v < verts_.size(); ++v) {
+      const auto g0 = byGroup.begin() + groupFirst[v], g1 = byGroup.begin() + groupFirst[v + 1];
+      if (g1 - g0 > static_cast<std::ptrdiff_t>(kFewSides)) {
+        std::stable_sort(
+            g0, g1, [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
+        for (auto it = g0 + 1; it < g1; ++it) keep[*it] = pieces[*(it - 1)].key < pieces[*it].key;
+        continue;
+      }
+      for (auto it = g0 + 1; it < g1; ++it)
+        for (auto earlier = g0; earlier < it && keep[*it]; ++earlier)
+          if (keep[*earlier] && pieces[*earlier].key == pieces[*it].key) keep[*it] = 0;
+    }
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       if (!keep[k]) continue;
       edges_.push_back(pieces[k].ends);
       bulges_.push_back(pieces[k].bulge);
     }
-    alive_.assign(edges_.size(), true);
+    alive_.assign(edges_.size(), 1);
   }
 
   // Where two sides meet: an end of one on the other (T-junctions, touching and overlapping
@@ -606,7 +622,7 @@ class Arrangement {
         for (int k = first[v]; k < first[v + 1]; ++k) {
           const int e = at[k];
           if (!alive_[e]) continue;
-          alive_[e] = false;
+          alive_[e] = 0;
           const int other = edges_[e][0] == v ? edges_[e][1] : edges_[e][0];
           --degree[v];
           if (--degree[other] == 1) ends.push_back(other);
@@ -617,7 +633,7 @@ class Arrangement {
       bool cut = false;
       for (std::size_t e = 0; e < edges_.size(); ++e) {
         if (alive_[e] && cycle_[2 * e] == cycle_[2 * e + 1]) {
-          alive_[e] = false;
+          alive_[e] = 0;
           cut = true;
         }
       }
@@ -699,7 +715,8 @@ class Arrangement {
   // The islands standing in the region bounded by cycle outer: the outlines of the other connected
   // parts that lie inside it and not inside another such part.
   std::vector<Loop> islandsIn(int outer, const std::vector<PlanXY>& outerLoop) {
-    std::vector<int> part(verts_.size());
+    std::vector<int>& part = part_;
+    part.resize(verts_.size());
     std::iota(part.begin(), part.end(), 0);
     const auto find = [&](int v) {
       while (part[v] != v) v = part[v] = part[part[v]];
@@ -708,15 +725,17 @@ class Arrangement {
     for (std::size_t e = 0; e < edges_.size(); ++e)
       if (alive_[e]) part[find(edges_[e][0])] = find(edges_[e][1]);
     const int outerPart = find(origin(cycleStart_[outer]));
-    std::vector<int> candidates;
+    std::vector<int>& candidates = candidates_;
+    candidates.clear();
     for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
       const int v = origin(cycleStart_[c]);
       if (cycleArea_[c] < 0 && find(v) != outerPart && insideLoop(verts_[v], outerLoop))
         candidates.push_back(static_cast<int>(c));
     }
+    std::vector<Loop> islands;
+    if (candidates.empty()) return islands;
     std::vector<std::vector<PlanXY>> loops;
     for (int c : candidates) loops.push_back(flatten(cycleLoop(c)));
-    std::vector<Loop> islands;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       const PlanXY q = verts_[origin(cycleStart_[candidates[i]])];
       bool nested = false;
@@ -741,7 +760,7 @@ class Arrangement {
   std::vector<std::array<std::int64_t, 2>> cells_;
   std::vector<std::array<int, 2>> edges_;
   std::vector<double> bulges_;  // of each edge, from its first vertex to its second
-  std::vector<bool> alive_;
+  std::vector<char> alive_;     // a byte an edge: read in every pass, cheaper than packed bits
   std::vector<int> outFirst_, outFill_, out_;
   std::vector<int> pos_;
   // Buffers of the build, kept between builds.
@@ -764,6 +783,8 @@ class Arrangement {
     int h;  // the half-edge with p on its left
   };
   std::vector<Hit> hits_;
+  std::vector<int> part_, candidates_;  // of the search for islands
+  std::vector<int> groupFirst_;         // of the pieces by their lower vertex
   Loop hitLoop_;
   std::vector<PlanXY> flat_;
 };
