@@ -117,9 +117,10 @@ struct Loop {
   std::vector<double> bulges;
 };
 
-// The loop with each arc replaced by short chords, for deciding what lies inside it.
-std::vector<PlanXY> flatten(const Loop& loop) {
-  std::vector<PlanXY> out;
+// The loop with each arc replaced by short chords, for deciding what lies inside it; into out,
+// whose buffer is reused.
+void flattenInto(const Loop& loop, std::vector<PlanXY>& out) {
+  out.clear();
   for (std::size_t i = 0; i < loop.pts.size(); ++i) {
     out.push_back(loop.pts[i]);
     if (!isArc(loop.bulges[i])) continue;
@@ -128,6 +129,11 @@ std::vector<PlanXY> flatten(const Loop& loop) {
         std::clamp(static_cast<int>(std::abs(arc.sweep) * 1024 / std::numbers::pi), 2, 4096);
     for (int k = 1; k < n; ++k) out.push_back(arcPoint(arc, static_cast<double>(k) / n));
   }
+}
+
+std::vector<PlanXY> flatten(const Loop& loop) {
+  std::vector<PlanXY> out;
+  flattenInto(loop, out);
   return out;
 }
 
@@ -247,12 +253,15 @@ class Arrangement {
   std::optional<PlanFace> faceAround(PlanXY p) {
     const int outer = outerCycle(p);
     if (outer < 0) return std::nullopt;
-    const Loop loop = cleanLoop(cycleLoop(outer), eps_);
+    // The ray left the outer cycle's loop in hitLoop_.
+    Loop loop = cleanLoop(std::move(hitLoop_), eps_);
     if (!enclosesArea(loop)) return std::nullopt;
+    flattenInto(loop, flat_);
+    std::vector<Loop> islands = islandsIn(outer, flat_);
     PlanFace face;
-    face.outer = loop.pts;
-    face.outerBulges = loop.bulges;
-    for (Loop& island : islandsIn(outer, flatten(loop))) {
+    face.outer = std::move(loop.pts);
+    face.outerBulges = std::move(loop.bulges);
+    for (Loop& island : islands) {
       face.voids.push_back(std::move(island.pts));
       face.voidBulges.push_back(std::move(island.bulges));
     }
@@ -389,22 +398,38 @@ class Arrangement {
         prev = v;
       }
     }
-    // The first piece of each kind is kept, in the order the pieces were made.
-    std::vector<std::size_t>& byKey = order_;
-    byKey.resize(pieces.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
+    // The first piece of each kind is kept, in the order the pieces were made. Pieces of a kind
+    // share their lower vertex: each vertex's pieces, in the order made, are compared among
+    // themselves (sorted by kind when there are many).
+    std::vector<int>& groupFirst = groupFirst_;
+    groupFirst.assign(verts_.size() + 1, 0);
+    for (const Piece& piece : pieces) ++groupFirst[std::get<0>(piece.key) + 1];
+    for (std::size_t v = 0; v < verts_.size(); ++v) groupFirst[v + 1] += groupFirst[v];
+    std::vector<std::size_t>& byGroup = order_;
+    byGroup.resize(pieces.size());
+    fill_.assign(groupFirst.begin(), groupFirst.end() - 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+      byGroup[fill_[std::get<0>(pieces[k].key)]++] = k;
     std::vector<char>& keep = keep_;
-    keep.assign(pieces.size(), 0);
-    for (std::size_t k = 0; k < byKey.size(); ++k)
-      keep[byKey[k]] = k == 0 || pieces[byKey[k - 1]].key < pieces[byKey[k]].key;
+    keep.assign(pieces.size(), 1);
+    for (std::size_t v = 0; v < verts_.size(); ++v) {
+      const auto g0 = byGroup.begin() + groupFirst[v], g1 = byGroup.begin() + groupFirst[v + 1];
+      if (g1 - g0 > static_cast<std::ptrdiff_t>(kFewSides)) {
+        std::stable_sort(
+            g0, g1, [&](std::size_t a, std::size_t b) { return pieces[a].key < pieces[b].key; });
+        for (auto it = g0 + 1; it < g1; ++it) keep[*it] = pieces[*(it - 1)].key < pieces[*it].key;
+        continue;
+      }
+      for (auto it = g0 + 1; it < g1; ++it)
+        for (auto earlier = g0; earlier < it && keep[*it]; ++earlier)
+          if (keep[*earlier] && pieces[*earlier].key == pieces[*it].key) keep[*it] = 0;
+    }
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       if (!keep[k]) continue;
       edges_.push_back(pieces[k].ends);
       bulges_.push_back(pieces[k].bulge);
     }
-    alive_.assign(edges_.size(), true);
+    alive_.assign(edges_.size(), 1);
   }
 
   // Where two sides meet: an end of one on the other (T-junctions, touching and overlapping
@@ -514,7 +539,15 @@ class Arrangement {
         const PlanXY t = arcTangent(arc, 0);
         byAngle.push_back({{std::atan2(t.y, t.x), (arc.sweep > 0 ? 1 : -1) / arc.r}, h});
       }
-      std::sort(byAngle.begin(), byAngle.end());
+      // A vertex has few sides, most often two to four: those are sorted by insertion. The keys
+      // are distinct (each holds its half-edge), so the order is the one any sort gives.
+      if (byAngle.size() > kFewSides) {
+        std::sort(byAngle.begin(), byAngle.end());
+      } else {
+        for (std::size_t k = 1; k < byAngle.size(); ++k)
+          for (std::size_t j = k; j > 0 && byAngle[j] < byAngle[j - 1]; --j)
+            std::swap(byAngle[j], byAngle[j - 1]);
+      }
       for (std::size_t k = 0; k < list.size(); ++k) {
         list[k] = byAngle[k].second;
         pos_[list[k]] = static_cast<int>(k);
@@ -589,7 +622,7 @@ class Arrangement {
         for (int k = first[v]; k < first[v + 1]; ++k) {
           const int e = at[k];
           if (!alive_[e]) continue;
-          alive_[e] = false;
+          alive_[e] = 0;
           const int other = edges_[e][0] == v ? edges_[e][1] : edges_[e][0];
           --degree[v];
           if (--degree[other] == 1) ends.push_back(other);
@@ -600,7 +633,7 @@ class Arrangement {
       bool cut = false;
       for (std::size_t e = 0; e < edges_.size(); ++e) {
         if (alive_[e] && cycle_[2 * e] == cycle_[2 * e + 1]) {
-          alive_[e] = false;
+          alive_[e] = 0;
           cut = true;
         }
       }
@@ -610,27 +643,30 @@ class Arrangement {
 
   Loop cycleLoop(int c) const {
     Loop loop;
+    cycleLoopInto(c, loop);
+    return loop;
+  }
+
+  void cycleLoopInto(int c, Loop& loop) const {
+    loop.pts.clear();
+    loop.bulges.clear();
     int h = cycleStart_[c];
     do {
       loop.pts.push_back(verts_[origin(h)]);
       loop.bulges.push_back(bulge(h));
       h = next(h);
     } while (h != cycleStart_[c] && loop.pts.size() <= cycle_.size());
-    return loop;
   }
 
   // Casts a ray from p and takes the first region boundary it meets that runs round p
-  // counter-clockwise. A ray through a vertex, or touching an arc, is ambiguous and is cast again
-  // in another direction.
-  int outerCycle(PlanXY p) const {
-    struct Hit {
-      double s;
-      int h;  // the half-edge with p on its left
-    };
+  // counter-clockwise; its loop is left in hitLoop_. A ray through a vertex, or touching an arc,
+  // is ambiguous and is cast again in another direction.
+  int outerCycle(PlanXY p) {
+    std::vector<Hit>& hits = hits_;
     for (int attempt = 0; attempt < 8; ++attempt) {
       const double theta = 0.3718 + 0.7853 * attempt;
       const PlanXY d{std::cos(theta), std::sin(theta)};
-      std::vector<Hit> hits;
+      hits.clear();
       bool ambiguous = false;
       for (std::size_t e = 0; e < edges_.size(); ++e) {
         if (!alive_[e]) continue;
@@ -666,7 +702,10 @@ class Arrangement {
       std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.s < y.s; });
       for (const Hit& hit : hits) {
         const int c = cycle_[hit.h];
-        if (cycleArea_[c] > 0 && insideLoop(p, flatten(cycleLoop(c)))) return c;
+        if (!(cycleArea_[c] > 0)) continue;
+        cycleLoopInto(c, hitLoop_);
+        flattenInto(hitLoop_, flat_);
+        if (insideLoop(p, flat_)) return c;
       }
       return -1;
     }
@@ -676,7 +715,8 @@ class Arrangement {
   // The islands standing in the region bounded by cycle outer: the outlines of the other connected
   // parts that lie inside it and not inside another such part.
   std::vector<Loop> islandsIn(int outer, const std::vector<PlanXY>& outerLoop) {
-    std::vector<int> part(verts_.size());
+    std::vector<int>& part = part_;
+    part.resize(verts_.size());
     std::iota(part.begin(), part.end(), 0);
     const auto find = [&](int v) {
       while (part[v] != v) v = part[v] = part[part[v]];
@@ -685,15 +725,17 @@ class Arrangement {
     for (std::size_t e = 0; e < edges_.size(); ++e)
       if (alive_[e]) part[find(edges_[e][0])] = find(edges_[e][1]);
     const int outerPart = find(origin(cycleStart_[outer]));
-    std::vector<int> candidates;
+    std::vector<int>& candidates = candidates_;
+    candidates.clear();
     for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
       const int v = origin(cycleStart_[c]);
       if (cycleArea_[c] < 0 && find(v) != outerPart && insideLoop(verts_[v], outerLoop))
         candidates.push_back(static_cast<int>(c));
     }
+    std::vector<Loop> islands;
+    if (candidates.empty()) return islands;
     std::vector<std::vector<PlanXY>> loops;
     for (int c : candidates) loops.push_back(flatten(cycleLoop(c)));
-    std::vector<Loop> islands;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       const PlanXY q = verts_[origin(cycleStart_[candidates[i]])];
       bool nested = false;
@@ -712,11 +754,13 @@ class Arrangement {
   // Vertices are looked for in a grid of cells the size of the tolerance, made once there are
   // more than a few; each vertex's cell is kept.
   static constexpr std::size_t kFewVertices = 48;
+  // The most sides at a vertex that are sorted by insertion.
+  static constexpr std::size_t kFewSides = 12;
   std::unordered_map<std::uint64_t, std::vector<int>> grid_;
   std::vector<std::array<std::int64_t, 2>> cells_;
   std::vector<std::array<int, 2>> edges_;
   std::vector<double> bulges_;  // of each edge, from its first vertex to its second
-  std::vector<bool> alive_;
+  std::vector<char> alive_;     // a byte an edge: read in every pass, cheaper than packed bits
   std::vector<int> outFirst_, outFill_, out_;
   std::vector<int> pos_;
   // Buffers of the build, kept between builds.
@@ -733,6 +777,16 @@ class Arrangement {
   std::vector<int> cycle_;
   std::vector<int> cycleStart_;
   std::vector<double> cycleArea_;
+  // Buffers of the search for the region round a point.
+  struct Hit {
+    double s;
+    int h;  // the half-edge with p on its left
+  };
+  std::vector<Hit> hits_;
+  std::vector<int> part_, candidates_;  // of the search for islands
+  std::vector<int> groupFirst_;         // of the pieces by their lower vertex
+  Loop hitLoop_;
+  std::vector<PlanXY> flat_;
 };
 
 // Whether two sides cross each other at a point inside both, clear of their ends. Sides that only

@@ -459,6 +459,36 @@ TEST_F(BoundarySearch, BadLinesGiveTheRoomOrNothing) {
   }
 }
 
+// A fan of walls from one corner of a room to the opposite wall, drawn once and twice: the corner
+// holds more sides than are sorted one by one, and each piece drawn twice counts once.
+TEST_F(BoundarySearch, ManyWallsThroughOneCorner) {
+  const std::vector<GridLine> room = {
+      {0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+  struct Case {
+    PlanXY click;
+    double area;  // of the wedge round the click
+  };
+  // The fan's walls end on the east wall every 200 units from y 200 to 2800.
+  const std::vector<Case> cases = {
+      {{3000, 1125}, 0.5 * 4000 * 200},        // between the walls to y 1400 and y 1600
+      {{3000, 50}, 0.5 * 4000 * 200},          // between the south wall and the first
+      {{500, 2500}, 12e6 - 0.5 * 4000 * 2800}  // beyond the last, up to the north wall
+  };
+  for (int copies : {1, 2}) {
+    std::vector<GridLine> lines = room;
+    for (int copy = 0; copy < copies; ++copy)
+      for (int k = 1; k <= 14; ++k) lines.push_back({0, 0, 4000, 200.0 * k});
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(copies) + " copies, click at " +
+                               std::to_string(c.click.x) + ", " + std::to_string(c.click.y);
+      const std::optional<PlanFace> face = FaceAround(Segments(lines), c.click, 0);
+      ASSERT_TRUE(face) << what;
+      EXPECT_NEAR(FaceArea(*face), c.area, kRelative * c.area) << what;
+      EXPECT_EQ(face->outer.size(), c.area < 1e6 ? 3u : 4u) << what;
+    }
+  }
+}
+
 TEST_F(BoundarySearch, CoordinatesFarFromTheOrigin) {
   for (double far : {1e6, 1e9, 1e12}) {
     std::vector<PlanSegment> lines;
