@@ -70,7 +70,8 @@ bool hasDestination(const MacroLocals& l) {
 }
 
 // The current layer while copies are made: the destination layer (in PickedVertex) when one is
-// set, so that the copies are made on it; the layer that was current is made so again afterwards.
+// set, so that the copies are made on it. Afterwards the layer that was current is made so again
+// and a destination layer that was off (making it current may switch it on) is switched off.
 class CopyLayer {
  public:
   explicit CopyLayer(const MacroLocals& l)
@@ -79,17 +80,16 @@ class CopyLayer {
     wasOn_ = host().lyr_ison(destination_);
     host().lyr_set(destination_);
   }
-  ~CopyLayer() { host().lyr_set(previous_); }
+  ~CopyLayer() {
+    host().lyr_set(previous_);
+    if (set() && !wasOn_) host().lyr_seton(destination_, 0, 0);
+  }
   CopyLayer(const CopyLayer&) = delete;
   CopyLayer& operator=(const CopyLayer&) = delete;
 
   bool set() const { return !dcal::isNil(destination_); }
   // Copies are drawn unless they went to a layer that is off.
   bool drawCopies() const { return !set() || wasOn_; }
-  // A destination layer that was off is switched off again (making it current switched it on).
-  void restoreVisibility() const {
-    if (set() && !wasOn_) host().lyr_seton(destination_, 0, 0);
-  }
 
  private:
   lgl_addr destination_;
@@ -135,7 +135,6 @@ void copyPicked(MacroLocals& l, const Point& p) {
     l.Pnt1 = p;
     copySpace(l, layers, space, skipped);
     PopState(l);
-    layers.restoreVisibility();
   }
   if (skipped) MessageInformation(kMsgLockedParts);
 }
@@ -157,7 +156,6 @@ void copyWindow(MacroLocals& l, const Point& corner) {
       if (host().ent_get(&e, a) && model::IsSpace(e)) found.push_back(e);
     }
     for (const entity& space : found) copied += copySpace(l, layers, space, skipped) ? 1 : 0;
-    layers.restoreVisibility();
   }
   if (copied == 0) {
     ShowErrorLine(kMsgCopied, {"No"});
