@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "F9\npoint 3200 3264\nF10\nassert state 101\nS0\nassert state 23\nS0\n"},
         CancelCase{"MoveFromACornerS0", "F9\nF1\nS0\n",
                    "F9\npoint 3200 3264\nF7\nS0\nassert state 23\nS0\n"},
-        CancelCase{"SquareUpOnlyWhenTurned", "F9\nF3\nS0\n",
+        CancelCase{"SquareUpOnlyWhenAskew", "F9\nF3\nS0\n",
                    "F9\npoint 3200 3264\nF6\nassert beeps 1\nassert state 103\nS0\nS0\n"},
         CancelCase{"RenumberS0", "F9\nS6\nS0\n",
                    "F9\npoint 3200 3264\nassert state 115\nS0\nassert state 23\nS0\n"}),
