@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "macro/host/case_fold.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
@@ -17,6 +18,7 @@
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/ui/copy_dist_dialog.h"
 
 namespace arvena::interaction {
 
@@ -28,11 +30,19 @@ constexpr std::uint8_t kCopyWindow = 2;
 constexpr int kMsgNoSpace = 29;
 constexpr int kMsgLockedParts = 128;
 constexpr int kMsgCopied = 99;
+constexpr int kMsgCreateLayer = 95;
+constexpr int kMsgNoLayer = 96;
 constexpr double kNoDisplacement = 1e-12;
 
+// A component of the displacement counts only beyond 1e-12: a length and direction typed in the
+// dialog leave rounding residues in the other component.
+bool nonZero(double v) {
+  return std::abs(v) > kNoDisplacement;
+}
+
 bool displacementSet(const MacroLocals& l) {
-  return std::abs(l.Pnt2.x) > kNoDisplacement || std::abs(l.Pnt2.y) > kNoDisplacement ||
-         std::abs(l.Pnt2.z) > kNoDisplacement || !dcal::isNil(l.PickedVertex);
+  return nonZero(l.Pnt2.x) || nonZero(l.Pnt2.y) || nonZero(l.Pnt2.z) ||
+         !dcal::isNil(l.PickedVertex);
 }
 
 Point lastDisplacement() {
@@ -55,21 +65,55 @@ bool onOrdinaryLayer(const entity& e) {
   return !host().lyr_get(e.lyr, &lyr) || lyr.lyrkind == -1;
 }
 
-// Copies the space's family and moves the copies by Pnt2; parts on layers that are not ordinary
-// stay where they are (skipped is set). The copy is recalculated. False when nothing was copied.
-bool copySpace(MacroLocals& l, entity space, bool& skipped) {
+bool hasDestination(const MacroLocals& l) {
+  return !dcal::isNil(l.PickedVertex);
+}
+
+// The current layer while copies are made: the destination layer (in PickedVertex) when one is
+// set, so that the copies are made on it. Afterwards the layer that was current is made so again
+// and a destination layer that was off (making it current may switch it on) is switched off.
+class CopyLayer {
+ public:
+  explicit CopyLayer(const MacroLocals& l)
+      : destination_(l.PickedVertex), previous_(host().getlyrcurr()) {
+    if (!set()) return;
+    wasOn_ = host().lyr_ison(destination_);
+    host().lyr_set(destination_);
+  }
+  ~CopyLayer() {
+    host().lyr_set(previous_);
+    if (set() && !wasOn_) host().lyr_seton(destination_, 0, 0);
+  }
+  CopyLayer(const CopyLayer&) = delete;
+  CopyLayer& operator=(const CopyLayer&) = delete;
+
+  bool set() const { return !dcal::isNil(destination_); }
+  // Copies are drawn unless they went to a layer that is off.
+  bool drawCopies() const { return !set() || wasOn_; }
+
+ private:
+  lgl_addr destination_;
+  lgl_addr previous_;
+  bool wasOn_ = true;
+};
+
+// Copies the space's family and moves the copies by Pnt2. Without a destination layer each copy
+// stays on its original's layer and parts on layers that are not ordinary stay where they are
+// (skipped is set); with one, every copy is made on it. The copy is recalculated. False when
+// nothing was copied.
+bool copySpace(MacroLocals& l, const CopyLayer& layers, entity space, bool& skipped) {
   entity companion{};
-  if (!model::CopySpaceFamily(space, model::FamilyCopy::SameLayer, false, false, companion, false))
-    return false;
+  const auto mode = layers.set() ? model::FamilyCopy::CurrentLayer : model::FamilyCopy::SameLayer;
+  if (!model::CopySpaceFamily(space, mode, false, false, companion, false)) return false;
   for (entity& e : FamilySetMembers()) {
-    if (!onOrdinaryLayer(e)) {
+    if (!layers.set() && !onOrdinaryLayer(e)) {
       skipped = true;
       continue;
     }
     host().ent_draw(&e, 0);
     host().ent_move(&e, l.Pnt2.x, l.Pnt2.y, l.Pnt2.z);
     host().ent_update(&e);
-    host().ent_draw(&e, 1);
+    if (layers.drawCopies()) host().ent_draw(&e, 1);
   }
   host().ssClear(model::kFamilySet);
   RecalculateSpace(l, space);
@@ -83,30 +127,36 @@ void copyPicked(MacroLocals& l, const Point& p) {
     ShowErrorLine(kMsgNoSpace);
     return;
   }
-  if (savevar* sv = host().PGSavevar()) sv->copydisp = l.Pnt2;
-  model::SaveInt(kCopySelSetting, l.CopySel);
-  l.Pnt1 = p;
   bool skipped = false;
-  copySpace(l, space, skipped);
-  PopState(l);
+  {
+    const CopyLayer layers(l);
+    if (savevar* sv = host().PGSavevar()) sv->copydisp = l.Pnt2;
+    model::SaveInt(kCopySelSetting, l.CopySel);
+    l.Pnt1 = p;
+    copySpace(l, layers, space, skipped);
+    PopState(l);
+  }
   if (skipped) MessageInformation(kMsgLockedParts);
 }
 
 // Copies every space inside the window; the spaces are collected first, so that copies landing
 // inside the window are not copied again.
 void copyWindow(MacroLocals& l, const Point& corner) {
-  mode_type mode{};
-  model::InitSpaceScan(mode);
-  host().mode_lyr(&mode, lyr_all);
-  host().mode_box(&mode, &l.Pnt1, &corner);
-  std::vector<entity> found;
-  for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
-    entity e{};
-    if (host().ent_get(&e, a) && model::IsSpace(e)) found.push_back(e);
-  }
   int copied = 0;
   bool skipped = false;
-  for (const entity& space : found) copied += copySpace(l, space, skipped) ? 1 : 0;
+  {
+    const CopyLayer layers(l);
+    mode_type mode{};
+    model::InitSpaceScan(mode);
+    host().mode_lyr(&mode, lyr_all);
+    host().mode_box(&mode, &l.Pnt1, &corner);
+    std::vector<entity> found;
+    for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
+      entity e{};
+      if (host().ent_get(&e, a) && model::IsSpace(e)) found.push_back(e);
+    }
+    for (const entity& space : found) copied += copySpace(l, layers, space, skipped) ? 1 : 0;
+  }
   if (copied == 0) {
     ShowErrorLine(kMsgCopied, {"No"});
     Beep();
@@ -114,6 +164,34 @@ void copyWindow(MacroLocals& l, const Point& corner) {
     ShowErrorLine(kMsgCopied, {std::to_string(copied)});
   }
   if (skipped) MessageInformation(kMsgLockedParts);
+}
+
+// The layer named in the dialog: none when the name is blank or the entry for no layer; a layer
+// that does not exist is made when the user agrees. Nil when there is none.
+lgl_addr destinationLayer(const std::string& name) {
+  const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+  if (blank || equalsIgnoringCase(name, MessageText(kMsgNoLayer))) return dcal::nilAddr();
+  const str255 wanted = dcal::make<str255>(name);
+  lgl_addr found = dcal::nilAddr();
+  if (host().lyr_find(&wanted, &found)) return found;
+  if (!MessageQuestion(kMsgCreateLayer)) return dcal::nilAddr();
+  if (!host().lyr_create(&wanted, &found)) return dcal::nilAddr();
+  if (!host().lyr_find(&wanted, &found)) return dcal::nilAddr();
+  return found;
+}
+
+std::string layerName(lgl_addr lyr) {
+  str255 name{};
+  if (!dcal::isNil(lyr)) host().getLongLayerName(lyr, &name);
+  return dcal::str(name);
+}
+
+// The "Copy Distance" dialog: on OK the typed displacement and destination layer are taken.
+void askCopyDistance(MacroLocals& l, ui::CopyDistFocus focus) {
+  ui::CopyDistance value{l.Pnt2, layerName(l.PickedVertex)};
+  if (!ui::AskCopyDistance(value, focus)) return;
+  l.Pnt2 = value.displacement;
+  l.PickedVertex = destinationLayer(value.layer);
 }
 
 void copyMenuKey(MacroLocals& l) {
@@ -142,12 +220,42 @@ void copyMenuKey(MacroLocals& l) {
     case fkey::F10:
       l.Pnt2 = Point{-l.Pnt2.y, l.Pnt2.x, l.Pnt2.z};
       return;
+    case fkey::S1:
+      askCopyDistance(l, ui::CopyDistFocus::Layer);
+      return;
+    case fkey::S3:
+      askCopyDistance(l, ui::CopyDistFocus::X);
+      return;
+    case fkey::S4:
+      askCopyDistance(l, ui::CopyDistFocus::Y);
+      return;
+    case fkey::S5:
+      askCopyDistance(l, ui::CopyDistFocus::Z);
+      return;
+    case fkey::S6:
+      askCopyDistance(l, ui::CopyDistFocus::Length);
+      return;
+    case fkey::S7:
+      askCopyDistance(l, ui::CopyDistFocus::Direction);
+      return;
     case fkey::S0:
       PopState(l);
       return;
     default:
       return;
   }
+}
+
+double horizontalLength(const Point& p) {
+  return std::hypot(p.x, p.y);
+}
+
+// The direction of the displacement in the host's angle form.
+std::string directionText(const Point& d) {
+  const Point origin{};
+  str255 text{};
+  host().cvangst(host().angle(&origin, &d), &text);
+  return dcal::str(text);
 }
 
 }  // namespace
@@ -165,6 +273,13 @@ std::int32_t CopyMenu(MacroLocals& l) {
     SetKeyLabel(fkey::F10, 93);
   }
   SetKeyLabel(fkey::F5, 90, {pointText(lastDisplacement())});
+  SetKeyToggle(fkey::S1, 94, hasDestination(l));
+  const Point& d = l.Pnt2;
+  SetKeyToggle(fkey::S3, 95, nonZero(d.x), {distanceText(d.x)});
+  SetKeyToggle(fkey::S4, 96, nonZero(d.y), {distanceText(d.y)});
+  SetKeyToggle(fkey::S5, 97, nonZero(d.z), {distanceText(d.z)});
+  SetKeyToggle(fkey::S6, 98, nonZero(d.x) || nonZero(d.y), {distanceText(horizontalLength(d))});
+  SetKeyLabel(fkey::S7, 99, {directionText(d)});
   SetKeyLabel(fkey::S0, 20);
   host().lblson(0);
   ShowPrompt(!set ? 88 : l.CopySel == kCopyWindow ? 94 : 92);

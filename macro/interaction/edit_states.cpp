@@ -1,10 +1,12 @@
 #include "macro/interaction/edit_states.h"
 
 #include <cctype>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "contract/short_string.hpp"
+#include "macro/geometry/chain_lengths.h"
 #include "macro/geometry/outline_edit.h"
 #include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
@@ -376,11 +378,63 @@ void endFamilyDrag(MacroLocals& l) {
   PopState(l);
 }
 
+constexpr double kAxisParallel = 1e-5;
+
+// The space's sides run along the axes: its main direction lies within 1e-5 of 0, a quarter
+// turn or a half turn.
+bool axisParallel(const entity& space) {
+  const double a = geometry::MainDirection(space);
+  for (double axis : {0.0, std::numbers::pi / 2, std::numbers::pi})
+    if (std::abs(a - axis) <= kAxisParallel) return true;
+  return false;
+}
+
+// The keys that drag from a corner of the extents of the companion outline (of the space when
+// it has none): upper left, upper right, lower left, lower right.
+struct DragCorner {
+  std::int32_t key;
+  int label;
+  bool right;
+  bool upper;
+};
+constexpr DragCorner kDragCorners[] = {{fkey::F7, 45, false, true},
+                                       {fkey::F8, 46, true, true},
+                                       {fkey::F9, 47, false, false},
+                                       {fkey::F10, 48, true, false}};
+
+void dragFromCorner(MacroLocals& l, const DragCorner& c) {
+  host().ent_get(&l.Ent, l.Ent.addr);
+  entity outline{};
+  if (!model::FindCompanion(l.Ent, outline)) outline = l.Ent;
+  Point low{};
+  Point high{};
+  host().ent_extent(&outline, &low, &high);
+  host().rubln_off();
+  l.Pnt1 = Point{c.right ? high.x : low.x, c.upper ? high.y : low.y, l.Pnt1.z};
+}
+
+// Turns the space by minus its main direction, so that its first straight side runs along the
+// x axis, and ends the turn.
+void squareUp(MacroLocals& l) {
+  host().ent_get(&l.Ent, l.Ent.addr);
+  model::TurnSpace(l.Ent, l.Pnt1, -geometry::MainDirection(l.Ent), true, labelGeometry());
+  updateSpace(l, l.Ent);
+  endFamilyDrag(l);
+}
+
 void familyDragKey(MacroLocals& l) {
   const std::int32_t fn = FunctionKey(l);
   if (!turning(l) && LayerKey(l, fn)) return;
+  const bool parallel = axisParallel(l.Ent);
+  for (const DragCorner& c : kDragCorners) {
+    if (c.key != fn || !parallel) continue;
+    dragFromCorner(l, c);
+    return;
+  }
   if (fn == fkey::F4 && !turning(l)) {
     model::TurnSpace(l.Ent, l.Pnt1, -std::numbers::pi / 2, false, labelGeometry());
+  } else if (fn == fkey::F6 && turning(l) && !parallel) {
+    squareUp(l);
   } else if (fn == fkey::S6 && turning(l)) {
     PushState(l, edit_state::TurnAngle);
   } else if (fn == fkey::S0) {
@@ -584,12 +638,17 @@ std::int32_t FamilyDragMenu(MacroLocals& l) {
   host().Lblsinit();
   const bool turn = turning(l);
   ShowMenuTitle(l.State == edit_state::Move ? 33 : l.State == edit_state::Copy ? 34 : 35);
-  if (turn) {
-    SetKeyLabel(fkey::S6, 50);
-  } else {
+  if (!turn) {
     SetLayerKeys();
     SetKeyLabel(fkey::F4, 44);
   }
+  host().ent_get(&l.Ent, l.Ent.addr);
+  if (axisParallel(l.Ent)) {
+    for (const DragCorner& c : kDragCorners) SetKeyLabel(c.key, c.label);
+  } else if (turn) {
+    SetKeyLabel(fkey::F6, 49);
+  }
+  if (turn) SetKeyLabel(fkey::S6, 50);
   SetKeyLabel(fkey::S0, 15);
   host().lblson(0);
   mode_type m{};

@@ -259,6 +259,15 @@ double DcadEditBase::NumValue() {
   return allowNeg_ ? v : std::fabs(v);
 }
 
+std::optional<double> DcadEditBase::TypedValue() const {
+  const QString t = text();
+  const std::optional<double> parsed = parse(t);
+  if (!parsed) return std::nullopt;
+  double v = t == initialTxt_ ? number_ : *parsed;
+  if (kind_ == FieldType::IntegerNum) v = roundHalfEven(v);
+  return allowNeg_ ? v : std::fabs(v);
+}
+
 int DcadEditBase::IntValue() {
   if (!valid()) return 0;
   const double v = roundHalfEven(number_);

@@ -53,6 +53,10 @@ class DcadEditBase : public QLineEdit {
   // initialTxt and the background the valid colour.
   void SetNumValue(double value);
 
+  // The number the text reads as now, as NumValue gives it, but without rewriting the text: for
+  // following a control while it is typed in. Nothing while the text is not valid.
+  std::optional<double> TypedValue() const;
+
   // The number rounded to the nearest integer (halves to the even neighbour); 0 while not valid;
   // its absolute value when negatives are not allowed.
   int IntValue();

@@ -353,6 +353,23 @@ TEST_F(DcadEditTest, TextIsRewrittenOnlyWithoutTheFocus) {
   EXPECT_EQ(edit->NumValue(), 12 * kFoot + 6 * kInch);
 }
 
+// TypedValue reads the text as valid() does (the untouched text gives back its exact number) but
+// leaves the text as typed, even without the focus.
+TEST_F(DcadEditTest, TypedValueLeavesTheTextAsTyped) {
+  TDcadNumericEdit edit;
+  edit.SetNumValue(kFoot / 3);
+  EXPECT_EQ(edit.TypedValue(), kFoot / 3);
+  edit.setText("12'6");
+  EXPECT_EQ(edit.TypedValue(), 12 * kFoot + 6 * kInch);
+  EXPECT_EQ(edit.text(), "12'6");
+  edit.setText("-2'");
+  edit.SetAllowNegative(false);
+  EXPECT_EQ(edit.TypedValue(), 2 * kFoot);
+  edit.setText("12'x");
+  EXPECT_FALSE(edit.TypedValue());
+  EXPECT_EQ(edit.text(), "12'x");
+}
+
 // Leaving the control reads it: valid text takes the host's form, invalid text turns the box red
 // and its value 0.
 TEST_F(DcadEditTest, LeavingPaintsValidity) {

@@ -7,6 +7,7 @@
 #include "macro/geometry/measure_space.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/new_category_prompt.h"
+#include "macro/ui/copy_dist_dialog.h"
 #include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/measures_dialog.h"
 #include "macro/ui/new_category_dialog.h"
@@ -54,6 +55,12 @@ TEST_F(DialogPictures, SpaceDetails) {
   ui::TMeasures withoutVoid;
   withoutVoid.Fill(plain, rec, 0);
   check(withoutVoid, "space-details-no-voids.png");
+}
+
+TEST_F(DialogPictures, CopyDistance) {
+  ui::TfmCopyDist dialog(ui::CopyDistance{{6 * kMetre, 2.5 * kMetre, 0}, "Level 2"},
+                         "<Original Layers>", {"Walls", "Text", "Level 2"}, ui::CopyDistFocus::X);
+  check(dialog, "copy-distance.png");
 }
 
 TEST_F(DialogPictures, NewCategory) {

@@ -264,6 +264,86 @@ INSTANTIATE_TEST_SUITE_P(
                  {3200, 13264, 0},
                  4,
                  "101"},
+        EditCase{"CopyByTypedDistance",
+                 "",
+                 "F9\nS8\nassert key S3 \"X 0'-0\\\"\"\nS3\ndialog TfmCopyDist: expect "
+                 "cbLayer <Original Layers>; set dceX 30'; expect dceD \"30'-0\\\"\"; press btnOK\n"
+                 "assert state 55\nassert key S3 \"X 30'-0\\\"\"\nassert mark S3 on\n"
+                 "assert mark S1 off\nF1\npoint 3200 3264\nassert state 23\n",
+                 2,
+                 kArea,
+                 {3200 + 30 * 384, 3264, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyByLengthAndDirection",
+                 "",
+                 "F9\nS8\nS6\ndialog TfmCopyDist: set dceD 20'; set dceA 90; expect dceY "
+                 "\"20'-0\\\"\"; press btnOK\nassert key S7 \"Angle 90.00°\"\nassert mark S6 on\n"
+                 "assert mark S3 off\nF1\npoint 3200 3264\n",
+                 2,
+                 kArea,
+                 {3200, 3264 + 20 * 384, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyByInvertedDistance",
+                 "",
+                 "F9\nS8\nS4\ndialog TfmCopyDist: set dceX 10'; set dceY 20'; set dceZ 1'; "
+                 "press btnInvertA; expect dceX \"-10'-0\\\"\"; expect dceY \"-20'-0\\\"\"; press "
+                 "btnInvertZ; press btnInvertY; press btnOK\nassert mark S5 on\nF1\n"
+                 "point 3200 3264\n",
+                 2,
+                 kArea,
+                 {3200 - 10 * 384, 3264 + 20 * 384, 0},
+                 4,
+                 "101"},
+        EditCase{"MoveFromTheUpperLeftCorner",
+                 "",
+                 "F9\nF1\npoint 3200 3264\nassert key F7 Upper Left\nassert key F10 Lower "
+                 "Right\nassert key F6 \"\"\nF7\nassert state 100\npoint 10000 10000\n"
+                 "assert state 23\n",
+                 1,
+                 kArea,
+                 {3200 + 10000, 3264 + 10000 - 6528, 0},
+                 4,
+                 "101"},
+        EditCase{"MoveFromTheUpperRightCorner",
+                 "",
+                 "F9\nF1\npoint 3200 3264\nF8\npoint 10000 10000\n",
+                 1,
+                 kArea,
+                 {3200 + 10000 - 6400, 3264 + 10000 - 6528, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyFromTheLowerLeftCorner",
+                 "",
+                 "F9\nF2\npoint 3200 3264\nF9\nassert state 101\npoint 10000 10000\n",
+                 2,
+                 kArea,
+                 {3200 + 10000, 3264 + 10000, 0},
+                 4,
+                 "101"},
+        EditCase{"CopyFromTheLowerRightCorner",
+                 "",
+                 "F9\nF2\npoint 3200 3264\nF10\npoint 10000 10000\n",
+                 2,
+                 kArea,
+                 {3200 + 10000 - 6400, 3264 + 10000, 0},
+                 4,
+                 "101"},
+        EditCase{"TurnAboutTheUpperRightCorner",
+                 "",
+                 "F9\nF3\npoint 3200 3264\nassert key F8 Upper Right\nassert key S6 Angle\nF8\n"
+                 "assert state 103\npoint 6400 10000\nassert state 23\n",
+                 1,
+                 kArea,
+                 {6400 + 3264, 6528 - 3200, 0},
+                 4,
+                 "101"},
+        EditCase{"SquareUp", "F9\nF3\npoint 96 96\nS6\nangle 30\n",
+                 // The turn stays chosen from the run before.
+                 "F9\npoint 96 96\nassert key F6 Square Up\nassert key F7 \"\"\nF6\n"
+                 "assert state 23\n",
+                 1, kArea, kCentre, 4, "101"},
         EditCase{"Properties", "",
                  "F9\nS5\nassert prompt Select space to edit its properties\npoint 3200 3264\n"
                  "dialog TfmSpaceProperties: expect edNumber 101; set edNumber 303; press btnOK\n"
@@ -340,6 +420,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "assert error No space found at that point\nassert state 55\nS0\nS0\nS0\n"},
         CancelCase{"CopyDisplacementS0", "F9\nS0\n",
                    "F9\nS8\npoint 0 0\nS0\nassert state 55\nS0\nassert state 23\nS0\n"},
+        CancelCase{"CopyDistanceCancelled", "F9\nS0\n",
+                   "F9\nS8\nS3\ndialog TfmCopyDist: set dceX 30'; set cbLayer Walls; press "
+                   "btnCancel\nassert mark S3 off\nassert mark S1 off\nassert key F1 \"\"\n"
+                   "S0\nS0\n"},
+        CancelCase{"CopyDistanceUnreadable", "F9\nS0\n",
+                   "F9\nS8\nS7\ndialog TfmCopyDist: set dceX 30'; set dceY abc; press btnOK; "
+                   "expect dceY abc; expect dceD \"30'-0\\\"\"; press btnCancel\n"
+                   "assert key S3 \"X 0'-0\\\"\"\nS0\nS0\n"},
+        CancelCase{"CopyLayerNotMade", "F9\nS0\n",
+                   "F9\nS8\nS1\ndialog TfmCopyDist: set cbLayer Archive; press btnOK\n"
+                   "answer no\nassert mark S1 off\nassert key F1 \"\"\nS0\nS0\n"},
+        CancelCase{"CopyFromACornerS0", "F9\nF2\nS0\n",
+                   "F9\npoint 3200 3264\nF10\nassert state 101\nS0\nassert state 23\nS0\n"},
+        CancelCase{"MoveFromACornerS0", "F9\nF1\nS0\n",
+                   "F9\npoint 3200 3264\nF7\nS0\nassert state 23\nS0\n"},
+        CancelCase{"SquareUpOnlyWhenAskew", "F9\nF3\nS0\n",
+                   "F9\npoint 3200 3264\nF6\nassert beeps 1\nassert state 103\nS0\nS0\n"},
         CancelCase{"RenumberS0", "F9\nS6\nS0\n",
                    "F9\npoint 3200 3264\nassert state 115\nS0\nassert state 23\nS0\n"}),
     [](const ::testing::TestParamInfo<CancelCase>& p) { return std::string(p.param.name); });
@@ -372,6 +469,71 @@ TEST_F(EditMenuKeys, DeletingAVertexOfATriangleIsRefused) {
        "F9\nS1\npoint 6290 6420\npoint 6250 110\nassert error Cannot delete the "
        "vertex: the outline needs at least three corners\nassert beeps 1\n");
   EXPECT_EQ(changes(before, dump()), "");
+}
+
+class CopyToLayer : public EditRun {
+ protected:
+  static std::string layerOf(const entity& e) { return wb::document().layerName(e.lyr); }
+  // The copy's family: the space, its companion and its label lines.
+  static std::vector<entity> familyOf(const entity& space) {
+    const std::string tag = dcal::str(record(space).tag);
+    std::vector<entity> members{space};
+    for (const entity& e : entities(entpln))
+      if (!model::IsSpace(const_cast<entity&>(e)) && tagValue(e, tag) == 0) members.push_back(e);
+    for (const entity& t : labelTexts(tag)) members.push_back(t);
+    return members;
+  }
+};
+
+TEST_F(CopyToLayer, CopiesTheFamilyOntoANewLayerAndKeepsTheCurrentLayer) {
+  play(kOffice);
+  auto& doc = wb::document();
+  const lgl_addr current = host().getlyrcurr();
+  const std::string currentName = doc.layerName(current);
+  doc.closeStep();
+  const nlohmann::json before = dump();
+  playAgain(
+      "F9\nS8\nS1\ndialog TfmCopyDist: expect cbLayer <Original Layers>; set cbLayer Copies; "
+      "set dceY 30'; press btnOK\nanswer yes\nassert message That layer does not exist.\n"
+      "assert mark S1 on\nassert mark F1 off\nF1\npoint 3200 3264\nassert state 23\n");
+  doc.closeStep();
+  const std::vector<entity> now = spaces();
+  ASSERT_EQ(now.size(), 2u);
+  const entity copy = now.back();
+  EXPECT_EQ(layerOf(now.front()), currentName);
+  const std::vector<entity> family = familyOf(copy);
+  EXPECT_EQ(family.size(), 5u);  // the space, its companion and three label lines
+  for (const entity& e : family) EXPECT_EQ(layerOf(e), "Copies");
+  for (const entity& e : familyOf(now.front())) EXPECT_EQ(layerOf(e), currentName);
+  EXPECT_NEAR(record(copy).centroid_y, 3264 + 30 * 384, 1e-3);
+  EXPECT_TRUE(dcal::sameAddr(host().getlyrcurr(), current));
+
+  // Undone, the drawing is as before: no copies and no new layer.
+  ASSERT_TRUE(doc.undo());
+  nlohmann::json undone = dump();
+  undone["savevar"]["copydisp"] = before["savevar"]["copydisp"];
+  EXPECT_EQ(changes(before, undone), "");
+}
+
+TEST_F(CopyToLayer, ALayerThatIsOffStaysOffAndTheDialogShowsItAgain) {
+  play(kOffice);
+  const str255 name = dcal::make<str255>("Archive");
+  lgl_addr archive{};
+  ASSERT_TRUE(host().lyr_create(&name, &archive));
+  host().lyr_seton(archive, 0, 0);
+  playAgain(
+      "F9\nS8\nS1\ndialog TfmCopyDist: select cbLayer Archive; press btnOK\nassert mark S1 on\n"
+      "assert key F1 Single\nF2\npoint -1000 -1000\npoint 8000 8000\nassert error 1 space(s) "
+      "copied\nassert state 55\nS3\ndialog TfmCopyDist: expect cbLayer Archive; expect dceX "
+      "\"0'-0\\\"\"; press btnCancel\nassert mark S1 on\nF8\nassert mark S1 off\n"
+      "assert key F1 \"\"\nS0\nS0\n");
+  EXPECT_FALSE(host().lyr_ison(archive));
+  const std::vector<entity> now = spaces();
+  ASSERT_EQ(now.size(), 2u);
+  // Copied in place: the destination alone sets the displacement.
+  EXPECT_NEAR(record(now.back()).centroid_x, 3200, 1e-3);
+  for (const entity& e : familyOf(now.back())) EXPECT_EQ(layerOf(e), "Archive");
+  EXPECT_EQ(layerOf(now.front()), "Walls");
 }
 
 struct LabelCase {
