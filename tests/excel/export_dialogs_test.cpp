@@ -15,6 +15,7 @@
 #include "macro/excel/column_map.h"
 #include "macro/excel/export_options.h"
 #include "macro/excel/workbook_links.h"
+#include "macro/interaction/exit_cleanup.h"
 #include "macro/labels/current_format.h"
 #include "macro/model/settings.h"
 #include "macro/ui/excel_defaults_dialog.h"
@@ -497,7 +498,9 @@ TEST_F(ExportDialogs, OpeningExcelAfterTheExportKeepsTheWorkbookOpen) {
   // The application started for the export lives on, shown with the workbook, until let go.
   exportLinked(true);
   EXPECT_EQ(server_.liveStartedInstances(), 1u);
-  DropExportedApplication();
+  exportLinked(true);  // the next export keeps its own
+  EXPECT_EQ(server_.liveStartedInstances(), 1u);
+  interaction::ExitCleanup();  // the plug-in's end lets it go
   EXPECT_EQ(server_.liveStartedInstances(), 0u);
 }
 
