@@ -1,0 +1,29 @@
+#include "macro/ui/file_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+
+#include "macro/ui/modal.h"
+
+namespace arvena::ui {
+
+std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& request) {
+  QFileDialog dialog(parent, request.title, QString::fromStdString(request.folder), request.filter);
+  dialog.setObjectName(QString::fromLatin1(kFileDialogName));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!request.name.empty()) dialog.selectFile(QString::fromStdString(request.name));
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* open = box->button(QDialogButtonBox::Open))
+      open->setObjectName(QStringLiteral("btnOpen"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+      cancel->setObjectName(QStringLiteral("btnCancel"));
+  }
+  if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace arvena::ui
