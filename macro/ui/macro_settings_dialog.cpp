@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,12 +17,15 @@
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
+#include "macro/labels/tags/name_number_tags.h"
 #include "macro/labels/unit_format_store.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_flags.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/modal.h"
+#include "macro/ui/tag_panel.h"
+#include "macro/ui/text_style_row.h"
 
 namespace arvena::ui {
 namespace {
@@ -30,18 +34,36 @@ namespace {
 constexpr std::uint8_t kShowSurface = 1;
 constexpr std::uint8_t kShowCentre = 2;
 
+// The state of the reports menu: the dialog opened from it keeps its own page index.
+constexpr std::int32_t kReportsMenuState = 26;
+constexpr int kUnitsPage = 3;
+constexpr int kWallPage = 6;
+constexpr int kProcessingPage = 7;
+
+const char* pageIndexName() {
+  return locals().State == kReportsMenuState ? "QvzrTabNdxRp" : "QvzrTabNdx";
+}
+
 }  // namespace
 
 TfmMacroSettings::TfmMacroSettings(QWidget* parent)
     : DialogBase(QStringLiteral("TfmMacroSettings"), parent) {
   setWindowTitle(QStringLiteral("Arvena Settings"));
   tsMain_ = AddControl(new QTabWidget(this), QStringLiteral("tsMain"));
+  auto* menus = new QMenuBar(this);
+  buildOptionsMenu(menus);
+  patternBoxes_ = new PatternBoxes(*this);
+  buildLabelsPage();
+  buildReportDataPage();
+  buildReportFormatPage();
   std::copy(std::begin(locals().NumFormats), std::end(locals().NumFormats), units_.begin());
   unitsPage_ = AddControl(new UnitsPage(*this, units_, host().PGSavevar()->scaletype, tsMain_),
                           QStringLiteral("tsUnits"));
   tsMain_->addTab(unitsPage_, QStringLiteral("Units"));
+  pages_[kUnitsPage] = unitsPage_;
   buildWallPage();
   buildProcessingPage();
+  ItemCaptionsFromLabels(tsMain_, {183, 184, 185, 186, 188, 189});
 
   auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
                               QStringLiteral("btnSaveExit"));
@@ -63,6 +85,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
   buttons->addWidget(save);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menus);
   layout->addWidget(tsMain_);
   layout->addLayout(buttons);
   setMinimumSize(850, 500);
@@ -72,6 +95,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
 void TfmMacroSettings::buildWallPage() {
   auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsWallOptions"));
   tsMain_->addTab(page, QStringLiteral("Wall && Void Options"));
+  pages_[kWallPage] = page;
 
   auto* walls = new QGroupBox(page);
   rbWallSurface_ = AddControl(new QRadioButton(QStringLiteral("Define by Wall Surface"), walls),
@@ -163,6 +187,7 @@ void TfmMacroSettings::buildWallPage() {
 void TfmMacroSettings::buildProcessingPage() {
   auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsProcOptions"));
   tsMain_->addTab(page, QStringLiteral("Processing Options"));
+  pages_[kProcessingPage] = page;
   const auto note = [this](QWidget* parent, const QString& name, int message) {
     auto* label = AddControl(new QLabel(parent), name);
     label->setWordWrap(true);
@@ -230,11 +255,16 @@ void TfmMacroSettings::buildProcessingPage() {
   CaptionFromLabel(chbAutoRptStart_, 303);
   CaptionFromLabel(chbAutoRpt_, 304);
   CaptionFromLabel(chbAutoLblRecenter_, 305);
-  ItemCaptionsFromLabels(tsMain_, {186, 188, 189});
+}
+
+int TfmMacroSettings::storedPageIndex() const {
+  const auto at = std::find(pages_.begin(), pages_.end(), tsMain_->currentWidget());
+  return at == pages_.end() ? 0 : static_cast<int>(at - pages_.begin());
 }
 
 void TfmMacroSettings::load() {
   const MacroLocals& l = locals();
+  loadTextPages();
   dceWallWidth_->SetNumValue(l.WalWidth);
   (l.DefCntr ? rbWallCenter_ : rbWallSurface_)->setChecked(true);
   chbWallSurface_->setChecked(l.CrtSurf);
@@ -253,6 +283,10 @@ void TfmMacroSettings::load() {
   chbAutoLblRecenter_->setChecked(l.RecentreLabels);
   dceNumIncrement_->SetNumValue(l.NumInc);
   dceNameIncrement_->SetNumValue(l.NameInc);
+  const int stored = model::GetSvdInt(pageIndexName(), l.State == kReportsMenuState ? 1 : 0);
+  if (stored >= 0 && stored < static_cast<int>(pages_.size()) && pages_[stored])
+    tsMain_->setCurrentWidget(pages_[stored]);
+  init_ = true;
 }
 
 bool TfmMacroSettings::Save() {
@@ -276,8 +310,17 @@ bool TfmMacroSettings::Save() {
     box->setFocus();
     return false;
   }
+  std::string what;
+  if (TDcadNumericEdit* box = unreadableTextBox(&what)) {
+    ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
+    for (QWidget* page : pages_)
+      if (page && page->isAncestorOf(box)) tsMain_->setCurrentWidget(page);
+    box->setFocus();
+    return false;
+  }
   lblSaving_->show();
   MacroLocals& l = locals();
+  saveTextPages();
   std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
   labels::SaveUnitFormats();
   l.AltWallArea = chbWalls_->isChecked();
@@ -312,6 +355,8 @@ bool TfmMacroSettings::Save() {
   l.ShowPlin = static_cast<std::uint8_t>((surface ? kShowSurface : 0) | (centre ? kShowCentre : 0));
   model::SaveInt("QvzrShowPlin", l.ShowPlin);
 
+  model::SaveInt(pageIndexName(), storedPageIndex());
+  labels::tags::UpdateNameNumberUse();
   model::SaveSpaceFlags(l);
   lblSaving_->hide();
   return true;

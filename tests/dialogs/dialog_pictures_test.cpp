@@ -73,10 +73,39 @@ TEST_F(DialogPictures, NewCategory) {
   check(dialog, "new-category.png");
 }
 
-// At the smallest size the window allows.
+// Each page at the smallest size the window allows.
+TEST_F(DialogPictures, SettingsLabels) {
+  fields();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  check(dialog, "settings-labels.png");
+}
+
+TEST_F(DialogPictures, SettingsReportColumns) {
+  fields();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportData")));
+  check(dialog, "settings-report-columns.png");
+}
+
+TEST_F(DialogPictures, SettingsReportFormat) {
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportFormat")));
+  check(dialog, "settings-report-format.png");
+}
+
 TEST_F(DialogPictures, SettingsUnits) {
   ui::TfmMacroSettings dialog;
   dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsUnits")));
   check(dialog, "settings-units.png");
 }
 
