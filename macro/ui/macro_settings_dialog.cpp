@@ -19,13 +19,16 @@
 #include "macro/host/process_state.h"
 #include "macro/labels/tags/name_number_tags.h"
 #include "macro/labels/unit_format_store.h"
+#include "macro/model/catalogue_store.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/settings.h"
 #include "macro/model/space_flags.h"
+#include "macro/ui/categories_page.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/modal.h"
 #include "macro/ui/tag_panel.h"
 #include "macro/ui/text_style_row.h"
+#include "macro/ui/user_fields_page.h"
 
 namespace arvena::ui {
 namespace {
@@ -37,6 +40,8 @@ constexpr std::uint8_t kShowCentre = 2;
 // The state of the reports menu: the dialog opened from it keeps its own page index.
 constexpr std::int32_t kReportsMenuState = 26;
 constexpr int kUnitsPage = 3;
+constexpr int kUserFieldsPage = 4;
+constexpr int kCategoriesPage = 5;
 constexpr int kWallPage = 6;
 constexpr int kProcessingPage = 7;
 
@@ -61,9 +66,11 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
                           QStringLiteral("tsUnits"));
   tsMain_->addTab(unitsPage_, QStringLiteral("Units"));
   pages_[kUnitsPage] = unitsPage_;
+  buildCataloguePages();
   buildWallPage();
   buildProcessingPage();
-  ItemCaptionsFromLabels(tsMain_, {183, 184, 185, 186, 188, 189});
+  ItemCaptionsFromLabels(tsMain_, {183, 184, 185, 186, 129, 187, 188, 189});
+  connect(tsMain_, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
 
   auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
                               QStringLiteral("btnSaveExit"));
@@ -257,6 +264,49 @@ void TfmMacroSettings::buildProcessingPage() {
   CaptionFromLabel(chbAutoLblRecenter_, 305);
 }
 
+void TfmMacroSettings::buildCataloguePages() {
+  udfPage_ = AddControl(new UserFieldsPage(*this, tsMain_), QStringLiteral("tsUserDefined"));
+  tsMain_->addTab(udfPage_, QStringLiteral("User Defined Fields"));
+  pages_[kUserFieldsPage] = udfPage_;
+  catPage_ = AddControl(new CategoriesPage(*this, tsMain_), QStringLiteral("tsCat"));
+  tsMain_->addTab(catPage_, QStringLiteral("Categories"));
+  pages_[kCategoriesPage] = catPage_;
+}
+
+// The field rows and the category page from the catalogue in force.
+void TfmMacroSettings::loadCatalogue() {
+  const model::UserFieldDefList* defs = model::CurrentUserFields();
+  const model::CategoryList* cats = model::CurrentCategories();
+  const model::UserFieldDefList noFields;
+  const model::CategoryList noCategories;
+  udfPage_->Load(defs ? *defs : noFields);
+  catPage_->Load(cats ? *cats : noCategories, defs ? *defs : noFields,
+                 init_ ? catPage_->ListIndex() : model::GetSvdInt("QvzrStgCat", -1));
+  const std::vector<FieldButton> buttons = udfPage_->Buttons();
+  lblTags_->SetFields(buttons);
+  rptTags_->SetFields(buttons);
+  lblTags_->SetAllCaps(chbLblAllCaps_->isChecked(), false);
+  rptTags_->SetAllCaps(chbRptAllCaps_->isChecked(), true);
+}
+
+// Leaving the field page checks its new rows; their buttons then join the tag panels.
+void TfmMacroSettings::pageChanged() {
+  QWidget* left = shownPage_;
+  shownPage_ = tsMain_->currentWidget();
+  if (!init_ || left != udfPage_ || shownPage_ == udfPage_) return;
+  if (!udfPage_->CheckRows()) {
+    const QSignalBlocker quiet(tsMain_);
+    tsMain_->setCurrentWidget(udfPage_);
+    shownPage_ = udfPage_;
+    return;
+  }
+  const std::vector<FieldButton> buttons = udfPage_->Buttons();
+  lblTags_->SetFields(buttons);
+  rptTags_->SetFields(buttons);
+  lblTags_->SetAllCaps(chbLblAllCaps_->isChecked(), false);
+  rptTags_->SetAllCaps(chbRptAllCaps_->isChecked(), true);
+}
+
 int TfmMacroSettings::storedPageIndex() const {
   const auto at = std::find(pages_.begin(), pages_.end(), tsMain_->currentWidget());
   return at == pages_.end() ? 0 : static_cast<int>(at - pages_.begin());
@@ -265,6 +315,7 @@ int TfmMacroSettings::storedPageIndex() const {
 void TfmMacroSettings::load() {
   const MacroLocals& l = locals();
   loadTextPages();
+  loadCatalogue();
   dceWallWidth_->SetNumValue(l.WalWidth);
   (l.DefCntr ? rbWallCenter_ : rbWallSurface_)->setChecked(true);
   chbWallSurface_->setChecked(l.CrtSurf);
@@ -286,6 +337,7 @@ void TfmMacroSettings::load() {
   const int stored = model::GetSvdInt(pageIndexName(), l.State == kReportsMenuState ? 1 : 0);
   if (stored >= 0 && stored < static_cast<int>(pages_.size()) && pages_[stored])
     tsMain_->setCurrentWidget(pages_[stored]);
+  shownPage_ = tsMain_->currentWidget();
   init_ = true;
 }
 
@@ -308,6 +360,13 @@ bool TfmMacroSettings::Save() {
     ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
     tsMain_->setCurrentWidget(box->parentWidget()->parentWidget());
     box->setFocus();
+    return false;
+  }
+  // The field rows first: nothing of this save is written while one is wrong.
+  for (QWidget* page : {static_cast<QWidget*>(udfPage_), static_cast<QWidget*>(catPage_)}) {
+    const bool ok = page == udfPage_ ? udfPage_->Validate() : catPage_->Validate();
+    if (ok) continue;
+    tsMain_->setCurrentWidget(page);
     return false;
   }
   std::string what;
@@ -355,6 +414,13 @@ bool TfmMacroSettings::Save() {
   l.ShowPlin = static_cast<std::uint8_t>((surface ? kShowSurface : 0) | (centre ? kShowCentre : 0));
   model::SaveInt("QvzrShowPlin", l.ShowPlin);
 
+  model::UserFieldDefList defs = udfPage_->Definitions();
+  model::SaveUserFieldDefs(defs);
+  catPage_->Write();
+  model::SaveInt("QvzrStgCat", catPage_->ListIndex());
+  // The running lists and the pages follow what the drawing now holds.
+  model::LoadCategories();
+  loadCatalogue();
   model::SaveInt(pageIndexName(), storedPageIndex());
   labels::tags::UpdateNameNumberUse();
   model::SaveSpaceFlags(l);

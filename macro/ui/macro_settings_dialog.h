@@ -5,7 +5,8 @@
 // Pages: Labels (label source, the five label lines with their patterns and text styles,
 // alignment, knockout), Reports page 1 (title, sub-heading, ten columns of four patterns each),
 // Reports page 2 (the six report text styles, row spacing, ruled lines, report layer), Units
-// (the twelve number formats), Wall and Void Options and Processing Options. The Options menu
+// (the twelve number formats), User Defined Fields and Categories (the catalogue of fields and
+// categories with their defaults), Wall and Void Options and Processing Options. The Options menu
 // orders the font lists and switches custom fill colours.
 #pragma once
 
@@ -30,7 +31,9 @@ class QTabWidget;
 
 namespace arvena::ui {
 
+class CategoriesPage;
 class PatternBoxes;
+class UserFieldsPage;
 class TagPanel;
 class TDcadNumericEdit;
 class TextStyleRow;
@@ -60,6 +63,9 @@ class TfmMacroSettings : public DialogBase {
   void buildKnockout(QWidget* page, QGridLayout& grid, int row);
   void buildReportDataPage();
   void buildReportFormatPage();
+  void buildCataloguePages();
+  void loadCatalogue();
+  void pageChanged();
   void buildWallPage();
   void buildProcessingPage();
   void load();
@@ -119,7 +125,10 @@ class TfmMacroSettings : public DialogBase {
   QAction* ttfFirst_ = nullptr;
   QAction* shxFirst_ = nullptr;
   QAction* customFillColours_ = nullptr;
-  UnitFormats units_{};  // the working copy of the number formats
+  UserFieldsPage* udfPage_ = nullptr;
+  CategoriesPage* catPage_ = nullptr;
+  QWidget* shownPage_ = nullptr;  // the page shown before the present one
+  UnitFormats units_{};           // the working copy of the number formats
   UnitsPage* unitsPage_ = nullptr;
   QLabel* lblSaving_ = nullptr;
   TDcadNumericEdit* dceWallWidth_ = nullptr;

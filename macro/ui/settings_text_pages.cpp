@@ -103,18 +103,6 @@ QWidget* scrolledPage(QTabWidget* tabs, QWidget* content) {
   return area;
 }
 
-// The user-defined fields in use, for the field buttons.
-std::vector<FieldButton> fieldButtons() {
-  std::vector<FieldButton> out;
-  const model::UserFieldDefList* defs = locals().UserFieldDefs;
-  if (!defs) return out;
-  for (const model::UserFieldDef& d : defs->items) {
-    if (d.deleted) continue;
-    out.push_back({qs(d.tag), qs(d.desc), d.numeric != model::UserFieldType::str});
-  }
-  return out;
-}
-
 // The SHX fonts: the *.shx files of the host's font folder, without the extension.
 QStringList shxFonts() {
   QStringList out;
@@ -471,7 +459,7 @@ void TfmMacroSettings::ColumnCommand(ColumnAction action) {
       const bool inUse = std::any_of(last.begin(), last.end(), [](const QLineEdit* e) {
         return !e->text().trimmed().isEmpty();
       });
-      if (inUse && !AskYesNo(MessageText(kColumnInUseMessage))) return;
+      if (inUse && !MessageQuestion(kColumnInUseMessage)) return;
       for (int k = kColumns; k > currCol_; --k) setColumn(k, k - 1);
       clear(currCol_);
       break;
@@ -597,11 +585,6 @@ void TfmMacroSettings::loadTextPages() {
 
   chbLblAllCaps_->setChecked(model::GetSvdBln("QvzrLblCAPS", false));
   chbRptAllCaps_->setChecked(model::GetSvdBln("QvzrRptCAPS", false));
-  const std::vector<FieldButton> fields = fieldButtons();
-  lblTags_->SetFields(fields);
-  rptTags_->SetFields(fields);
-  lblTags_->SetAllCaps(chbLblAllCaps_->isChecked(), false);
-  rptTags_->SetAllCaps(chbRptAllCaps_->isChecked(), true);
 
   (l.LabelFromSymbol ? rbLabelSymbol_ : rbLabelText_)->setChecked(true);
   edSymFileName_->setText(qs(model::GetSvdStr("QvzrLbSymbol", "")));

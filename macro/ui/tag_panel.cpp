@@ -59,6 +59,10 @@ QString caption(const QString& tag, bool caps) {
   return caps ? tag.toUpper() : tag.toLower();
 }
 
+QString fieldCaption(const QString& tag, bool caps) {
+  return QLatin1Char('{') + (caps ? tag.toUpper() : tag) + QLatin1Char('}');
+}
+
 }  // namespace
 
 TagPanel::TagPanel(DialogBase& dialog, const QString& prefix, QWidget* parent)
@@ -93,17 +97,20 @@ void TagPanel::SetFields(const std::vector<FieldButton>& fields) {
   }
   fields_.clear();
   numeric_.clear();
+  fieldTags_.clear();
   auto* column = static_cast<QVBoxLayout*>(inner_->layout());
   for (std::size_t k = 0; k < fields.size(); ++k) {
     auto* b = tagButton(dialog_, inner_, QStringLiteral("btn%1Cust%2").arg(prefix_).arg(k + 1),
                         fields[k].desc);
-    b->setText(QLatin1Char('{') + caption(fields[k].tag, caps_ && capsFields_) + QLatin1Char('}'));
+    b->setText(fieldCaption(fields[k].tag, caps_ && capsFields_));
     connect(b, &QPushButton::clicked, this, [this, b] {
       if (onTag) onTag(b->text());
     });
     column->insertWidget(column->count() - 1, b);
+    b->show();
     fields_.push_back(b);
     numeric_.push_back(fields[k].numeric);
+    fieldTags_.push_back(fields[k].tag);
   }
   EnableFor(kind_);
 }
@@ -113,7 +120,8 @@ void TagPanel::SetAllCaps(bool caps, bool withFields) {
   capsFields_ = withFields;
   for (QPushButton* b : tags_) b->setText(caption(b->text(), caps));
   if (withFields)
-    for (QPushButton* b : fields_) b->setText(caption(b->text(), caps));
+    for (std::size_t k = 0; k < fields_.size(); ++k)
+      fields_[k]->setText(fieldCaption(fieldTags_[k], caps));
 }
 
 void TagPanel::EnableFor(PatternKind kind) {

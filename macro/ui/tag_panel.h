@@ -34,7 +34,8 @@ class TagPanel : public QScrollArea {
 
   // One button per field, after the standard tags; buttons of earlier calls are removed.
   void SetFields(const std::vector<FieldButton>& fields);
-  // Captions in capitals or in lower case; the field buttons only when withFields.
+  // Standard tags in capitals or in lower case; with withFields, field tags in capitals or as
+  // defined (a field's tag is matched with the letter case it was defined in).
   void SetAllCaps(bool caps, bool withFields);
   // Enables the buttons a box of that kind takes.
   void EnableFor(PatternKind kind);
@@ -53,6 +54,7 @@ class TagPanel : public QScrollArea {
   std::vector<QPushButton*> tags_;
   std::vector<QPushButton*> fields_;
   std::vector<bool> numeric_;
+  std::vector<QString> fieldTags_;  // as defined
   bool caps_ = false;
   bool capsFields_ = false;
   PatternKind kind_ = PatternKind::None;

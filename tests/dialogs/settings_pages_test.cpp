@@ -131,11 +131,11 @@ TEST_F(SettingsPagesTest, TagButtonsWriteIntoTheBoxLeftLast) {
        {Op::Expect, "EdSubHdg", "Group {grp}"},
        {Op::Set, "edRptTot5", "Seats "},
        {Op::Press, "btnRptCust1", ""},
-       {Op::Expect, "edRptTot5", "Seats {occ}"},
+       {Op::Expect, "edRptTot5", "Seats {OCC}"},
        {Op::Press, "btnSaveExit", ""}});
   ASSERT_TRUE(errors_.empty()) << errors_.front();
   EXPECT_EQ(labels::tags::LabelLinePattern(2), "Area {area}{aunit}");
-  EXPECT_EQ(reports::LoadColumnPatterns().totals[4], "Seats {occ}");
+  EXPECT_EQ(reports::LoadColumnPatterns().totals[4], "Seats {OCC}");
 }
 
 // Which buttons are enabled follows the kind of box left last: a label line refuses the report
@@ -188,14 +188,14 @@ TEST_F(SettingsPagesTest, FieldButtonsFollowTheDefinitions) {
   AddFieldDef(Field("OCC", model::UserFieldType::integer, {"", 2, 0}));
   model::LoadCategories();
   run({{Op::Select, "tsMain", "Reports (page 1)"},
-       {Op::Expect, "btnRptCust1", "{fin}"},
-       {Op::Expect, "btnRptCust2", "{occ}"},
+       {Op::Expect, "btnRptCust1", "{FIN}"},
+       {Op::Expect, "btnRptCust2", "{OCC}"},
        {Op::Select, "tsMain", "Reports (page 2)"},
        {Op::Check, "chbRptAllCaps", ""},
        {Op::Expect, "btnRptCust1", "{FIN}"},
        {Op::Expect, "btnRptTag1", "{NBR}"},
        {Op::Expect, "btnLblTag1", "{nbr}"},
-       {Op::Expect, "btnLblCust2", "{occ}"},
+       {Op::Expect, "btnLblCust2", "{OCC}"},
        {Op::Press, "btnSaveExit", ""}});
   ASSERT_TRUE(errors_.empty()) << errors_.front();
   EXPECT_TRUE(model::GetSvdBln("QvzrRptCAPS", false));
