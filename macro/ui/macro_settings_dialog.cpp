@@ -22,7 +22,9 @@
 #include "macro/model/catalogue_store.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/model/space_flags.h"
+#include "macro/platform/line_break.h"
 #include "macro/ui/categories_page.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/modal.h"
@@ -378,6 +380,7 @@ bool TfmMacroSettings::Save() {
     return false;
   }
   lblSaving_->show();
+  const model::SettingsWriteFailures failedBefore = model::SettingsWriteFailureLog();
   MacroLocals& l = locals();
   saveTextPages();
   std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
@@ -425,7 +428,21 @@ bool TfmMacroSettings::Save() {
   labels::tags::UpdateNameNumberUse();
   model::SaveSpaceFlags(l);
   lblSaving_->hide();
-  return true;
+  return settingsFileWritten(failedBefore);
+}
+
+// Whether every setting of the save reached the settings file. When one did not, the drawing has
+// the values but a new drawing would not start from them: the user is told (unless the settings
+// store has just told them) and the dialog stays open.
+bool TfmMacroSettings::settingsFileWritten(const model::SettingsWriteFailures& before) {
+  const model::SettingsWriteFailures& now = model::SettingsWriteFailureLog();
+  if (now.count == before.count) return true;
+  if (now.shown == before.shown)
+    ShowErrorBox("Error writing settings file" + std::string(platform::kLineBreak) +
+                 platform::kLineBreak + now.path + platform::kLineBreak + platform::kLineBreak +
+                 now.reason + platform::kLineBreak + platform::kLineBreak +
+                 "The settings are saved in this drawing only.");
+  return false;
 }
 
 void TfmMacroSettings::saveAndExit() {

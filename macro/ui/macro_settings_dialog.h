@@ -29,6 +29,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace arvena::model {
+struct SettingsWriteFailures;
+}
+
 namespace arvena::ui {
 
 class CategoriesPage;
@@ -46,7 +50,8 @@ class TfmMacroSettings : public DialogBase {
   explicit TfmMacroSettings(QWidget* parent = nullptr);
 
   // Writes every value shown to the settings store and the running state. False when a typed
-  // value does not read; nothing is written then.
+  // value does not read or a field row is wrong (nothing is written then), and when the settings
+  // file could not be written (the drawing has the values; the dialog stays open).
   bool Save();
 
   // What the column popup does to the report column whose header was clicked last.
@@ -81,6 +86,7 @@ class TfmMacroSettings : public DialogBase {
   void showLineColour();
   void setColumn(int to, int from);
   int storedPageIndex() const;
+  bool settingsFileWritten(const model::SettingsWriteFailures& before);
 
   QTabWidget* tsMain_ = nullptr;
   std::array<QWidget*, 8> pages_{};  // by stored page index; null for a page not shown

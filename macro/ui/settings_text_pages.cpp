@@ -208,12 +208,14 @@ void TfmMacroSettings::buildLabelsPage() {
   for (int n = 1; n <= kLabelLines; ++n) {
     auto* pattern = AddControl(new QLineEdit(content), QStringLiteral("edLblPtn%1").arg(n));
     pattern->setMaxLength(255);
-    pattern->setMinimumWidth(140);
+    pattern->setMinimumWidth(110);
     grid->addWidget(pattern, n, 0);
     edLblPtn_[static_cast<std::size_t>(n - 1)] = pattern;
     patternBoxes_->AddBox(pattern, PatternKind::LabelLine);
     styles_[static_cast<std::size_t>(n - 1)] = new TextStyleRow(*this, n, content, *grid, n);
   }
+
+  grid->setColumnStretch(0, 1);
 
   auto* options = new QHBoxLayout;
   auto* lblAlignment =

@@ -69,7 +69,7 @@ TextStyleRow::TextStyleRow(DialogBase& dialog, int style, QWidget* parent, QGrid
     : QObject(parent), style_(style) {
   const bool report = style >= kFirstReportStyle;
   font_ = dialog.AddControl(new QComboBox(parent), name(report ? "cbRptFont" : "cbLblFont", style));
-  font_->setMinimumContentsLength(12);
+  font_->setMinimumContentsLength(8);
   font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   height_ = numberBox(dialog, parent, name(report ? "dcnRptHght" : "dcnHeight", style),
                       NumType::Distance);

@@ -111,6 +111,7 @@ UserFieldsPage::Row& UserFieldsPage::addRow() {
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&{}]*")), row.tag));
   row.type = dialog_.AddControl(new QComboBox(inner), QStringLiteral("CustomNum%1").arg(n));
   for (int m = 0; m < 6; ++m) row.type->addItem(qs(MessageText(kFirstTypeMessage + m)));
+  row.type->setMinimumContentsLength(10);
   row.dflt = dialog_.AddControl(new TDcadEdit(inner), QStringLiteral("CustomDflt%1").arg(n));
   row.dflt->setMaxLength(kDefaultMax);
   row.dflt->SetAllowNegative(false);

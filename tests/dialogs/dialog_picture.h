@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +38,9 @@ inline QRect ShownRect(QWidget& dialog, QWidget& w) {
 
 inline void CheckDialogPicture(QDialog& dialog, const std::string& file) {
   dialog.show();
+  // The layout passes the window system would run before the window is seen (scroll areas fit
+  // their content to the viewport in them).
+  QCoreApplication::sendPostedEvents();
   const QRect inside = dialog.rect();
   std::vector<std::pair<QWidget*, QRect>> boxes;
   for (QWidget* w : dialog.findChildren<QWidget*>()) {

@@ -21,6 +21,7 @@
 #include "macro/reports/report_table.h"
 #include "macro/ui/macro_settings_dialog.h"
 #include "tests/dialogs/space_dialog_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "workbench/session/dialog_driver.h"
 
 namespace arvena::testing {
@@ -298,6 +299,30 @@ TEST_F(SettingsPagesTest, FontOrderPutsTheChosenKindFirst) {
   EXPECT_TRUE(model::IniGetBln("Qvzr_TtfFrst", false));
   EXPECT_FALSE(model::IniGetBln("Qvzr_ShxFrst", true));
   EXPECT_EQ(DrawingAttributes(), before);
+}
+
+// A settings file that can not be written is named once; the drawing keeps the values, and "Save
+// & Exit" leaves the dialog open, saying so again when the store has already told its box.
+TEST_F(SettingsPagesTest, FailedSettingsFileWriteKeepsTheDialogOpen) {
+  model::SaveInt("QvzrNumInc", 1);
+  const std::string ini = iniText();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ui::TfmMacroSettings dialog;
+    dynamic_cast<QLineEdit*>(dialog.Control("edLblPtn4"))->setText(QStringLiteral("Room {nbr}"));
+    driver_->queue({{1, wb::session::MessageAnswer{wb::session::BoxButton::Ok}}});
+    {
+      const FileSizeLimit full(ini.size());
+      EXPECT_FALSE(dialog.Save());
+    }
+    for (const auto& e : driver_->takeErrors()) ADD_FAILURE() << e.message;
+    ASSERT_EQ(driver_->messages().size(), 1u);
+    EXPECT_NE(driver_->messages()[0].text.find("Error writing settings file"), std::string::npos);
+    EXPECT_EQ(labels::tags::LabelLinePattern(4), "Room {nbr}");  // in the drawing
+    EXPECT_EQ(iniText(), ini);
+    driver_.reset();
+    driver_ = std::make_unique<wb::session::ScriptedDialogDriver>();
+  }
 }
 
 }  // namespace
