@@ -20,11 +20,11 @@
 #include "macro/host/message_box.h"
 #include "macro/host/process_state.h"
 #include "macro/ui/ceiling_options.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/dialog_base.h"
 #include "macro/ui/field_edit.h"
 #include "macro/ui/modal.h"
-#include "macro/ui/text_style_row.h"
 
 namespace arvena::ui {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "macro/host/host_api.h"
 #include "macro/model/categories.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/field_edit.h"
 #include "macro/ui/modal.h"
@@ -32,13 +33,6 @@ constexpr int kLastPaletteColour = 255;
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-// The screen colour of a host colour (red in the low byte).
-QColor screenColour(std::int32_t colour) {
-  const std::uint32_t rgb = host().DCADRGBtoRGB ? host().DCADRGBtoRGB(colour) : 0;
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -143,7 +137,7 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
 }
 
 void TfNewCategory::showColour() {
-  const QColor c = screenColour(colour_->value());
+  const QColor c = HostScreenColour(colour_->value());
   swatch_->setStyleSheet(
       QStringLiteral("QFrame { background-color: %1; border: 1px solid gray; }").arg(c.name()));
 }

@@ -39,6 +39,7 @@
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_rows.h"
 #include "macro/reports/report_table.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/tag_panel.h"

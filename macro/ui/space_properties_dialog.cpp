@@ -40,6 +40,7 @@
 #include "macro/model/space_record.h"
 #include "macro/platform/line_break.h"
 #include "macro/ui/ceiling_options.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/field_edit.h"
 #include "macro/ui/modal.h"
@@ -110,13 +111,6 @@ std::string cut(const QString& text, std::size_t maxBytes) {
 
 bool isBlank(const QString& text) {
   return text.trimmed().isEmpty();
-}
-
-// The screen colour of a host colour.
-QColor screenColour(std::int32_t hostColour) {
-  const std::uint32_t ref = host().DCADRGBtoRGB(hostColour);
-  return QColor(static_cast<int>(ref & 0xff), static_cast<int>((ref >> 8) & 0xff),
-                static_cast<int>((ref >> 16) & 0xff));
 }
 
 std::int32_t currentHostColour() {
@@ -528,7 +522,7 @@ void TfmSpaceProperties::showColours() {
   for (std::size_t i = 0; i < panels_.size(); ++i) {
     std::int32_t c = colours_[i];
     if (i == 0 && c == 0) c = currentHostColour();
-    if (c != 0) panels_[i]->Paint(screenColour(c));
+    if (c != 0) panels_[i]->Paint(HostScreenColour(c));
     panels_[i]->setVisible(fill && (i == 0 || colours_[i] != 0));
   }
   btnFillClr_->setVisible(fill);
@@ -553,7 +547,7 @@ void TfmSpaceProperties::panelClicked(int index) {
     const std::int32_t start = colours_[0] != 0 ? colours_[0] : currentHostColour();
     std::int32_t chosen = 0;
     if (locals().CustomFillColours) {
-      QColorDialog picker(screenColour(start), this);
+      QColorDialog picker(HostScreenColour(start), this);
       picker.setObjectName(QStringLiteral("ColorDialog"));
       picker.setOption(QColorDialog::DontUseNativeDialog);
       if (ShowModal(picker) == QDialog::Accepted) {

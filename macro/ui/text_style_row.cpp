@@ -10,6 +10,7 @@
 #include "macro/labels/label_style.h"
 #include "macro/model/settings.h"
 #include "macro/reports/report_table.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/dialog_base.h"
 
@@ -47,22 +48,6 @@ QComboBox* twoItemList(DialogBase& dialog, QWidget* parent, const QString& listN
 }
 
 }  // namespace
-
-QColor HostScreenColour(std::int32_t colour) {
-  const std::uint32_t rgb = host().DCADRGBtoRGB ? host().DCADRGBtoRGB(colour) : 0;
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>((rgb >> 16) & 0xFF));
-}
-
-void PaintColourPanel(QPushButton& panel, std::int32_t colour, const QString& prefix) {
-  str255 hostName{};
-  if (host().ClrGetName) host().ClrGetName(colour, &hostName);
-  const QString colourName = QString::fromStdString(dcal::str(hostName));
-  panel.setText(prefix.isEmpty() ? colourName : prefix + QLatin1Char(' ') + colourName);
-  const QColor back = HostScreenColour(colour);
-  panel.setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                          .arg(back.name(), TextColourOn(back).name()));
-}
 
 TextStyleRow::TextStyleRow(DialogBase& dialog, int style, QWidget* parent, QGridLayout& grid,
                            int row)

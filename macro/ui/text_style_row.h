@@ -61,9 +61,4 @@ class TextStyleRow : public QObject {
   TDcadNumericEdit* below_ = nullptr;  // not on label line 5
 };
 
-// The colour a host colour number shows on screen.
-QColor HostScreenColour(std::int32_t colour);
-// Paints a button as a colour panel: the colour as background, its host name as caption.
-void PaintColourPanel(QPushButton& panel, std::int32_t colour, const QString& prefix = {});
-
 }  // namespace arvena::ui
