@@ -178,6 +178,12 @@ void PatternBoxes::enable(PatternKind kind) {
 }
 
 void PatternBoxes::Insert(const QString& text) {
+  // The buttons take no focus: a box that still has it is the one the tag is for, at its caret.
+  auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (focused && boxes_.count(focused)) {
+    lastEd_ = focused;
+    lastCsr_ = focused->cursorPosition();
+  }
   if (!lastEd_ || lastCsr_ < 0) return;
   QString content = lastEd_->text();
   int at = std::min(lastCsr_, static_cast<int>(content.size()));

@@ -151,10 +151,15 @@ UserFieldsPage::Row& UserFieldsPage::addRow() {
 }
 
 void UserFieldsPage::clearRows() {
-  for (Row& r : rows_)
-    for (QWidget* w : std::initializer_list<QWidget*>{r.desc, r.tag, r.type, r.dflt, r.del})
+  // The rows leave the list before their boxes go: a box losing the focus as it is deleted must
+  // not find itself among the rows.
+  std::vector<Row> gone;
+  gone.swap(rows_);
+  for (Row& r : gone)
+    for (QWidget* w : std::initializer_list<QWidget*>{r.desc, r.tag, r.type, r.dflt, r.del}) {
+      w->removeEventFilter(this);
       delete w;
-  rows_.clear();
+    }
   grid_->addWidget(btnNew_, 1, 0);
 }
 

@@ -3,7 +3,9 @@
 // made from; cancelled edits leave the drawing and the ini file byte for byte as they were.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -137,6 +139,27 @@ TEST_F(SettingsPagesTest, TagButtonsWriteIntoTheBoxLeftLast) {
   ASSERT_TRUE(errors_.empty()) << errors_.front();
   EXPECT_EQ(labels::tags::LabelLinePattern(2), "Area {area}{aunit}");
   EXPECT_EQ(reports::LoadColumnPatterns().totals[4], "Seats {OCC}");
+}
+
+// With the focus still in a box (the buttons take none), a tag goes to that box at its caret,
+// replacing the selection.
+TEST_F(SettingsPagesTest, TagGoesToTheBoxThatHasTheFocus) {
+  ui::TfmMacroSettings dialog;
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  auto* first = dynamic_cast<QLineEdit*>(dialog.Control("edLblPtn1"));
+  auto* third = dynamic_cast<QLineEdit*>(dialog.Control("edLblPtn3"));
+  ASSERT_TRUE(first && third);
+  first->setFocus();
+  third->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), third);
+  third->setText(QStringLiteral("Size: XX m"));
+  third->setSelection(6, 2);
+  dynamic_cast<QPushButton*>(dialog.Control("btnLblTag11"))->click();  // {area}
+  EXPECT_EQ(third->text(), "Size: {area} m");
+  EXPECT_EQ(first->text(), "{nbr} {name}");
+  EXPECT_EQ(QApplication::focusWidget(), third);
+  dialog.hide();
 }
 
 // Which buttons are enabled follows the kind of box left last: a label line refuses the report
@@ -299,6 +322,58 @@ TEST_F(SettingsPagesTest, FontOrderPutsTheChosenKindFirst) {
   EXPECT_TRUE(model::IniGetBln("Qvzr_TtfFrst", false));
   EXPECT_FALSE(model::IniGetBln("Qvzr_ShxFrst", true));
   EXPECT_EQ(DrawingAttributes(), before);
+}
+
+// Weight 2 shows "Bold"; choosing "Bold" writes weight 3 and "Regular" 1; a slant above 0 shows
+// "Italic", and choosing "Italic" sets 15 degrees.
+TEST_F(SettingsPagesTest, BoldAndItalicFollowWeightAndSlant) {
+  model::SaveInt("QvzrSl2Wgt", 2);
+  model::SaveRl("QvzrSl2Sln", 0.1);
+  ui::TfmMacroSettings dialog;
+  auto* bold = dynamic_cast<QComboBox*>(dialog.Control("cbBold2"));
+  auto* italic = dynamic_cast<QComboBox*>(dialog.Control("cbItalic2"));
+  auto* weight = dynamic_cast<QLineEdit*>(dialog.Control("dcnWeight2"));
+  ASSERT_TRUE(bold && italic && weight);
+  EXPECT_EQ(bold->currentIndex(), 1);
+  EXPECT_EQ(italic->currentIndex(), 1);
+  EXPECT_EQ(dynamic_cast<QComboBox*>(dialog.Control("cbBold1"))->currentIndex(), 0);
+  emit bold->activated(0);
+  EXPECT_EQ(weight->text(), "1");
+  emit bold->activated(1);
+  EXPECT_EQ(weight->text(), "3");
+  emit italic->activated(0);
+  emit italic->activated(1);
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(model::GetSvdInt("QvzrSl2Wgt", 0), 3);
+  EXPECT_NEAR(model::GetSvdRl("QvzrSl2Sln", 0), 3.14159265358979 / 12, 1e-9);
+}
+
+// Either "Text Scale" box switches the host's text scaling: both boxes follow, every height is
+// multiplied by the plot scale's factor, and a save hands the state to the host.
+TEST_F(SettingsPagesTest, TextScaleMultipliesEveryHeight) {
+  savevar* sv = host().PGSavevar();
+  sv->txtscale = 0;
+  sv->scaleindex = 8;  // 1/4" = 1'-0"
+  const double factor = host().scale_get(sv->scaleindex);
+  ASSERT_EQ(factor, 48.0);
+  model::SaveRl("QvzrSl1Siz", 0.2 * kMetre);
+  model::SaveRl("QvzrSl9Siz", 0.1 * kMetre);
+  ui::TfmMacroSettings dialog;
+  auto* lbl = dynamic_cast<QAbstractButton*>(dialog.Control("chbTxtScaleLbl"));
+  auto* rpt = dynamic_cast<QAbstractButton*>(dialog.Control("chbTxtScaleRpt"));
+  ASSERT_TRUE(lbl && rpt);
+  lbl->click();
+  EXPECT_TRUE(rpt->isChecked());
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(sv->txtscale, 1);
+  EXPECT_TRUE(model::GetSvdBln("QvzrTxtScale", false));
+  EXPECT_NEAR(model::GetSvdRl("QvzrSl1Siz", 0), 0.2 * kMetre * factor, 1e-6);
+  EXPECT_NEAR(model::GetSvdRl("QvzrSl9Siz", 0), 0.1 * kMetre * factor, 1e-6);
+  rpt->click();
+  EXPECT_FALSE(lbl->isChecked());
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(sv->txtscale, 0);
+  EXPECT_NEAR(model::GetSvdRl("QvzrSl1Siz", 0), 0.2 * kMetre, 1e-6);
 }
 
 // A settings file that can not be written is named once; the drawing keeps the values, and "Save
