@@ -74,6 +74,10 @@ LabelTextStyle ReadLabelTextStyle(int n) {
   return s;
 }
 
+double TextScaleFactor() {
+  return textScaleFactor(saved());
+}
+
 double LineSpacingBelow(int n) {
   return GetSvdRl("QvzrSpBlw" + std::to_string(n), 0.25);
 }

@@ -23,6 +23,10 @@ struct LabelTextStyle {
 // Style n (1..5 for label lines; 6..11 serve reports).
 LabelTextStyle ReadLabelTextStyle(int n);
 
+// The factor of the host's current plot scale when the host scales text with it, else 1: a
+// stored size is the style's size times this factor.
+double TextScaleFactor();
+
 // The space below label line n as a fraction of a text height ("QvzrSpBlw" n, default 0.25).
 double LineSpacingBelow(int n);
 

@@ -19,6 +19,7 @@ struct SettingsState {
   std::set<std::string> failedFiles;  // ini files whose write failure has been shown this run
   // Ini files found unreadable in part this run: they are not written again before the next run.
   std::set<std::string> readOnlyFiles;
+  SettingsWriteFailures failures;
 };
 
 SettingsState& state() {
@@ -29,7 +30,12 @@ SettingsState& state() {
 const std::string kBr = platform::kLineBreak;
 
 void reportWriteFailure(const std::string& path, const std::string& error) {
+  SettingsWriteFailures& f = state().failures;
+  ++f.count;
+  f.path = path;
+  f.reason = error;
   if (!state().failedFiles.insert(path).second) return;
+  ++f.shown;
   ShowErrorBox("Error writing settings file" + kBr + kBr + path + kBr + kBr + error);
 }
 
@@ -106,11 +112,18 @@ const std::string& SettingsSection() {
 
 void WriteSetting(IniFile ini, std::string_view key, std::string_view value) {
   SettingsState& s = state();
-  if (s.readOnlyFiles.count(ini.path())) return;
+  if (s.readOnlyFiles.count(ini.path())) {
+    reportWriteFailure(ini.path(), "The file could not be read completely, so it is not written.");
+    return;
+  }
   std::string error;
   if (ini.write(s.macroName, key, value, &error)) return;
   if (ini.damaged()) s.readOnlyFiles.insert(ini.path());
   reportWriteFailure(ini.path(), error);
+}
+
+const SettingsWriteFailures& SettingsWriteFailureLog() {
+  return state().failures;
 }
 
 }  // namespace arvena::model

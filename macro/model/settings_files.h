@@ -5,6 +5,7 @@
 // macros of the same maker share the maker ini, so its other sections are never touched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,16 @@ const std::string& SettingsSection();
 // settings are written on every menu toggle, and one box tells the user that the file cannot be
 // written.
 void WriteSetting(IniFile ini, std::string_view key, std::string_view value);
+
+// The setting writes of this run that did not reach their ini file: how many, how many of them
+// were shown in a box, and the file and reason of the last one. A dialog that writes many
+// settings at once compares the counts before and after to know that some did not reach the file.
+struct SettingsWriteFailures {
+  std::size_t count = 0;
+  std::size_t shown = 0;
+  std::string path;
+  std::string reason;
+};
+const SettingsWriteFailures& SettingsWriteFailureLog();
 
 }  // namespace arvena::model

@@ -171,14 +171,21 @@ std::optional<CellRecord> DecodeCellRecord(std::span<const std::uint8_t> bytes) 
   return c;
 }
 
-RowSpacing RowSpacingOf(RowType type) {
+RowSpacing RowSpacingFactors(RowType type) {
   const int t = static_cast<int>(type);
   const std::string older(kOlderSpacing[typeIndex(type)]);
-  const double size = labels::ReadLabelTextStyle(t).size;
   RowSpacing s;
-  s.above = spacingSetting("QvzrSpAbv" + std::to_string(t), "zrQVRep" + older + "Abv") * size;
-  s.below = spacingSetting("QvzrSpBlw" + std::to_string(t), "zrQVRep" + older + "Blw") * size;
+  s.above = spacingSetting("QvzrSpAbv" + std::to_string(t), "zrQVRep" + older + "Abv");
+  s.below = spacingSetting("QvzrSpBlw" + std::to_string(t), "zrQVRep" + older + "Blw");
   s.margin = model::GetSvdRl("QvzrSpLR6", 1.0);
+  return s;
+}
+
+RowSpacing RowSpacingOf(RowType type) {
+  const double size = labels::ReadLabelTextStyle(static_cast<int>(type)).size;
+  RowSpacing s = RowSpacingFactors(type);
+  s.above *= size;
+  s.below *= size;
   return s;
 }
 

@@ -38,6 +38,8 @@ struct RowSpacing {
   double margin = 1.0;
 };
 RowSpacing RowSpacingOf(RowType type);
+// The same spacing as multiples of the type's text size, as the settings store it.
+RowSpacing RowSpacingFactors(RowType type);
 
 // The table's layout settings: the alignment letters of columns 1..10, the title and the
 // sub-headings; the colour of ruled lines (below 0: no lines, 0: the current colour).

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,12 +17,20 @@
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
+#include "macro/labels/tags/name_number_tags.h"
 #include "macro/labels/unit_format_store.h"
+#include "macro/model/catalogue_store.h"
 #include "macro/model/outline_visibility.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/model/space_flags.h"
+#include "macro/platform/line_break.h"
+#include "macro/ui/categories_page.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/modal.h"
+#include "macro/ui/tag_panel.h"
+#include "macro/ui/text_style_row.h"
+#include "macro/ui/user_fields_page.h"
 
 namespace arvena::ui {
 namespace {
@@ -30,18 +39,40 @@ namespace {
 constexpr std::uint8_t kShowSurface = 1;
 constexpr std::uint8_t kShowCentre = 2;
 
+// The state of the reports menu: the dialog opened from it keeps its own page index.
+constexpr std::int32_t kReportsMenuState = 26;
+constexpr int kUnitsPage = 3;
+constexpr int kUserFieldsPage = 4;
+constexpr int kCategoriesPage = 5;
+constexpr int kWallPage = 6;
+constexpr int kProcessingPage = 7;
+
+const char* pageIndexName() {
+  return locals().State == kReportsMenuState ? "QvzrTabNdxRp" : "QvzrTabNdx";
+}
+
 }  // namespace
 
 TfmMacroSettings::TfmMacroSettings(QWidget* parent)
     : DialogBase(QStringLiteral("TfmMacroSettings"), parent) {
   setWindowTitle(QStringLiteral("Arvena Settings"));
   tsMain_ = AddControl(new QTabWidget(this), QStringLiteral("tsMain"));
+  auto* menus = new QMenuBar(this);
+  buildOptionsMenu(menus);
+  patternBoxes_ = new PatternBoxes(*this);
+  buildLabelsPage();
+  buildReportDataPage();
+  buildReportFormatPage();
   std::copy(std::begin(locals().NumFormats), std::end(locals().NumFormats), units_.begin());
   unitsPage_ = AddControl(new UnitsPage(*this, units_, host().PGSavevar()->scaletype, tsMain_),
                           QStringLiteral("tsUnits"));
   tsMain_->addTab(unitsPage_, QStringLiteral("Units"));
+  pages_[kUnitsPage] = unitsPage_;
+  buildCataloguePages();
   buildWallPage();
   buildProcessingPage();
+  ItemCaptionsFromLabels(tsMain_, {183, 184, 185, 186, 129, 187, 188, 189});
+  connect(tsMain_, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
 
   auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
                               QStringLiteral("btnSaveExit"));
@@ -63,6 +94,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
   buttons->addWidget(save);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menus);
   layout->addWidget(tsMain_);
   layout->addLayout(buttons);
   setMinimumSize(850, 500);
@@ -72,6 +104,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
 void TfmMacroSettings::buildWallPage() {
   auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsWallOptions"));
   tsMain_->addTab(page, QStringLiteral("Wall && Void Options"));
+  pages_[kWallPage] = page;
 
   auto* walls = new QGroupBox(page);
   rbWallSurface_ = AddControl(new QRadioButton(QStringLiteral("Define by Wall Surface"), walls),
@@ -163,6 +196,7 @@ void TfmMacroSettings::buildWallPage() {
 void TfmMacroSettings::buildProcessingPage() {
   auto* page = AddControl(new QWidget(tsMain_), QStringLiteral("tsProcOptions"));
   tsMain_->addTab(page, QStringLiteral("Processing Options"));
+  pages_[kProcessingPage] = page;
   const auto note = [this](QWidget* parent, const QString& name, int message) {
     auto* label = AddControl(new QLabel(parent), name);
     label->setWordWrap(true);
@@ -230,11 +264,60 @@ void TfmMacroSettings::buildProcessingPage() {
   CaptionFromLabel(chbAutoRptStart_, 303);
   CaptionFromLabel(chbAutoRpt_, 304);
   CaptionFromLabel(chbAutoLblRecenter_, 305);
-  ItemCaptionsFromLabels(tsMain_, {186, 188, 189});
+}
+
+void TfmMacroSettings::buildCataloguePages() {
+  udfPage_ = AddControl(new UserFieldsPage(*this, tsMain_), QStringLiteral("tsUserDefined"));
+  tsMain_->addTab(udfPage_, QStringLiteral("User Defined Fields"));
+  pages_[kUserFieldsPage] = udfPage_;
+  catPage_ = AddControl(new CategoriesPage(*this, tsMain_), QStringLiteral("tsCat"));
+  tsMain_->addTab(catPage_, QStringLiteral("Categories"));
+  pages_[kCategoriesPage] = catPage_;
+}
+
+// The field rows and the category page from the catalogue in force.
+void TfmMacroSettings::loadCatalogue() {
+  const model::UserFieldDefList* defs = model::CurrentUserFields();
+  const model::CategoryList* cats = model::CurrentCategories();
+  const model::UserFieldDefList noFields;
+  const model::CategoryList noCategories;
+  udfPage_->Load(defs ? *defs : noFields);
+  catPage_->Load(cats ? *cats : noCategories, defs ? *defs : noFields,
+                 init_ ? catPage_->ListIndex() : model::GetSvdInt("QvzrStgCat", -1));
+  const std::vector<FieldButton> buttons = udfPage_->Buttons();
+  lblTags_->SetFields(buttons);
+  rptTags_->SetFields(buttons);
+  lblTags_->SetAllCaps(chbLblAllCaps_->isChecked(), false);
+  rptTags_->SetAllCaps(chbRptAllCaps_->isChecked(), true);
+}
+
+// Leaving the field page checks its new rows; their buttons then join the tag panels.
+void TfmMacroSettings::pageChanged() {
+  QWidget* left = shownPage_;
+  shownPage_ = tsMain_->currentWidget();
+  if (!init_ || left != udfPage_ || shownPage_ == udfPage_) return;
+  if (!udfPage_->CheckRows()) {
+    const QSignalBlocker quiet(tsMain_);
+    tsMain_->setCurrentWidget(udfPage_);
+    shownPage_ = udfPage_;
+    return;
+  }
+  const std::vector<FieldButton> buttons = udfPage_->Buttons();
+  lblTags_->SetFields(buttons);
+  rptTags_->SetFields(buttons);
+  lblTags_->SetAllCaps(chbLblAllCaps_->isChecked(), false);
+  rptTags_->SetAllCaps(chbRptAllCaps_->isChecked(), true);
+}
+
+int TfmMacroSettings::storedPageIndex() const {
+  const auto at = std::find(pages_.begin(), pages_.end(), tsMain_->currentWidget());
+  return at == pages_.end() ? 0 : static_cast<int>(at - pages_.begin());
 }
 
 void TfmMacroSettings::load() {
   const MacroLocals& l = locals();
+  loadTextPages();
+  loadCatalogue();
   dceWallWidth_->SetNumValue(l.WalWidth);
   (l.DefCntr ? rbWallCenter_ : rbWallSurface_)->setChecked(true);
   chbWallSurface_->setChecked(l.CrtSurf);
@@ -253,6 +336,11 @@ void TfmMacroSettings::load() {
   chbAutoLblRecenter_->setChecked(l.RecentreLabels);
   dceNumIncrement_->SetNumValue(l.NumInc);
   dceNameIncrement_->SetNumValue(l.NameInc);
+  const int stored = model::GetSvdInt(pageIndexName(), l.State == kReportsMenuState ? 1 : 0);
+  if (stored >= 0 && stored < static_cast<int>(pages_.size()) && pages_[stored])
+    tsMain_->setCurrentWidget(pages_[stored]);
+  shownPage_ = tsMain_->currentWidget();
+  init_ = true;
 }
 
 bool TfmMacroSettings::Save() {
@@ -276,8 +364,25 @@ bool TfmMacroSettings::Save() {
     box->setFocus();
     return false;
   }
+  // The field rows first: nothing of this save is written while one is wrong.
+  for (QWidget* page : {static_cast<QWidget*>(udfPage_), static_cast<QWidget*>(catPage_)}) {
+    const bool ok = page == udfPage_ ? udfPage_->Validate() : catPage_->Validate();
+    if (ok) continue;
+    tsMain_->setCurrentWidget(page);
+    return false;
+  }
+  std::string what;
+  if (TDcadNumericEdit* box = unreadableTextBox(&what)) {
+    ShowErrorBox("\"" + box->text().toStdString() + "\" is not a valid value for " + what + ".");
+    for (QWidget* page : pages_)
+      if (page && page->isAncestorOf(box)) tsMain_->setCurrentWidget(page);
+    box->setFocus();
+    return false;
+  }
   lblSaving_->show();
+  const model::SettingsWriteFailures failedBefore = model::SettingsWriteFailureLog();
   MacroLocals& l = locals();
+  saveTextPages();
   std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
   labels::SaveUnitFormats();
   l.AltWallArea = chbWalls_->isChecked();
@@ -312,9 +417,32 @@ bool TfmMacroSettings::Save() {
   l.ShowPlin = static_cast<std::uint8_t>((surface ? kShowSurface : 0) | (centre ? kShowCentre : 0));
   model::SaveInt("QvzrShowPlin", l.ShowPlin);
 
+  model::UserFieldDefList defs = udfPage_->Definitions();
+  model::SaveUserFieldDefs(defs);
+  catPage_->Write();
+  model::SaveInt("QvzrStgCat", catPage_->ListIndex());
+  // The running lists and the pages follow what the drawing now holds.
+  model::LoadCategories();
+  loadCatalogue();
+  model::SaveInt(pageIndexName(), storedPageIndex());
+  labels::tags::UpdateNameNumberUse();
   model::SaveSpaceFlags(l);
   lblSaving_->hide();
-  return true;
+  return settingsFileWritten(failedBefore);
+}
+
+// Whether every setting of the save reached the settings file. When one did not, the drawing has
+// the values but a new drawing would not start from them: the user is told (unless the settings
+// store has just told them) and the dialog stays open.
+bool TfmMacroSettings::settingsFileWritten(const model::SettingsWriteFailures& before) {
+  const model::SettingsWriteFailures& now = model::SettingsWriteFailureLog();
+  if (now.count == before.count) return true;
+  if (now.shown == before.shown)
+    ShowErrorBox("Error writing settings file" + std::string(platform::kLineBreak) +
+                 platform::kLineBreak + now.path + platform::kLineBreak + platform::kLineBreak +
+                 now.reason + platform::kLineBreak + platform::kLineBreak +
+                 "The settings are saved in this drawing only.");
+  return false;
 }
 
 void TfmMacroSettings::saveAndExit() {

@@ -15,7 +15,9 @@
 
 #include "macro/host/host_api.h"
 #include "macro/model/categories.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
+#include "macro/ui/field_edit.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
@@ -31,65 +33,6 @@ constexpr int kLastPaletteColour = 255;
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-// The screen colour of a host colour (red in the low byte).
-QColor screenColour(std::int32_t colour) {
-  const std::uint32_t rgb = host().DCADRGBtoRGB ? host().DCADRGBtoRGB(colour) : 0;
-  return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>((rgb >> 16) & 0xFF));
-}
-
-// The edit kind that holds a field's values; angles in degrees when the host shows decimal
-// degrees, else degrees-minutes-seconds.
-FieldType editKindOf(UserFieldType type) {
-  switch (type) {
-    case UserFieldType::integer:
-      return FieldType::IntegerNum;
-    case UserFieldType::rl:
-      return FieldType::DecimalNum;
-    case UserFieldType::dis:
-      return FieldType::Distance;
-    case UserFieldType::ang: {
-      const savevar* sv = host().PGSavevar ? host().PGSavevar() : nullptr;
-      return sv && sv->angstyl == 3 ? FieldType::DecDegrees : FieldType::DegMinSec;
-    }
-    case UserFieldType::area:
-      return FieldType::Area;
-    case UserFieldType::str:
-      break;
-  }
-  return FieldType::TextStr;
-}
-
-void showValue(TDcadEdit& edit, const model::UserFieldValue& v) {
-  switch (v.numeric) {
-    case UserFieldType::str:
-      edit.setText(q(v.value.text));
-      break;
-    case UserFieldType::integer:
-      edit.SetNumValue(v.value.integer);
-      break;
-    default:
-      edit.SetNumValue(v.value.real);
-      break;
-  }
-}
-
-model::UserFieldData readValue(TDcadEdit& edit, UserFieldType type) {
-  model::UserFieldData d;
-  switch (type) {
-    case UserFieldType::str:
-      d.text = edit.text().toStdString().substr(0, model::kFieldTextMax);
-      break;
-    case UserFieldType::integer:
-      d.integer = edit.IntValue();
-      break;
-    default:
-      d.real = edit.NumValue();
-      break;
-  }
-  return d;
 }
 
 }  // namespace
@@ -170,15 +113,15 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
       auto* useDefault = AddControl(new QCheckBox(QStringLiteral("Use Default"), this),
                                     QStringLiteral("chbDefault%1").arg(n));
       auto* value = AddControl(new TDcadEdit(this), QStringLiteral("dceField%1").arg(n));
-      value->SetNumberType(editKindOf(r.def.numeric));
+      value->SetNumberType(FieldEditKind(r.def.numeric));
       value->setMinimumWidth(140);
-      showValue(*value, r.useDefault ? model::DefaultValueOf(r.def) : r.value);
+      ShowFieldValue(*value, r.useDefault ? model::DefaultValueOf(r.def) : r.value);
       useDefault->setChecked(r.useDefault);
       value->setEnabled(!r.useDefault);
       // Keeping the default shows it; typing a value starts from what was shown.
       const model::UserFieldDef def = r.def;
       connect(useDefault, &QCheckBox::toggled, this, [value, def](bool on) {
-        if (on) showValue(*value, model::DefaultValueOf(def));
+        if (on) ShowFieldValue(*value, model::DefaultValueOf(def));
         value->setEnabled(!on);
       });
       grid->addWidget(label, n - 1, 0);
@@ -194,7 +137,7 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
 }
 
 void TfNewCategory::showColour() {
-  const QColor c = screenColour(colour_->value());
+  const QColor c = HostScreenColour(colour_->value());
   swatch_->setStyleSheet(
       QStringLiteral("QFrame { background-color: %1; border: 1px solid gray; }").arg(c.name()));
 }
@@ -232,7 +175,7 @@ model::NewCategoryForm TfNewCategory::Result() const {
     if (row.useDefault)
       row.value = model::DefaultValueOf(row.def);
     else
-      row.value.value = readValue(*rows_[i].value, row.def.numeric);
+      row.value.value = FieldValueOf(*rows_[i].value, row.def).value;
   }
   return f;
 }

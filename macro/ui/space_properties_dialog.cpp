@@ -40,7 +40,9 @@
 #include "macro/model/space_record.h"
 #include "macro/platform/line_break.h"
 #include "macro/ui/ceiling_options.h"
+#include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
+#include "macro/ui/field_edit.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
@@ -111,65 +113,8 @@ bool isBlank(const QString& text) {
   return text.trimmed().isEmpty();
 }
 
-// The screen colour of a host colour.
-QColor screenColour(std::int32_t hostColour) {
-  const std::uint32_t ref = host().DCADRGBtoRGB(hostColour);
-  return QColor(static_cast<int>(ref & 0xff), static_cast<int>((ref >> 8) & 0xff),
-                static_cast<int>((ref >> 16) & 0xff));
-}
-
 std::int32_t currentHostColour() {
   return host().PGSavevar()->color;
-}
-
-FieldType boxKind(model::UserFieldType type) {
-  switch (type) {
-    case model::UserFieldType::str:
-      return FieldType::TextStr;
-    case model::UserFieldType::integer:
-      return FieldType::IntegerNum;
-    case model::UserFieldType::rl:
-      return FieldType::DecimalNum;
-    case model::UserFieldType::dis:
-      return FieldType::Distance;
-    case model::UserFieldType::ang:
-      return host().PGSavevar()->angstyl == 3 ? FieldType::DecDegrees : FieldType::DegMinSec;
-    case model::UserFieldType::area:
-      return FieldType::Area;
-  }
-  return FieldType::TextStr;
-}
-
-void showValue(TDcadEdit& box, const model::UserFieldValue& v) {
-  switch (v.numeric) {
-    case model::UserFieldType::str:
-      box.setText(qs(v.value.text));
-      break;
-    case model::UserFieldType::integer:
-      box.SetNumValue(v.value.integer);
-      break;
-    default:
-      box.SetNumValue(v.value.real);
-      break;
-  }
-}
-
-model::UserFieldValue boxValue(TDcadEdit& box, const model::UserFieldDef& def) {
-  model::UserFieldValue v;
-  v.tag = def.tag;
-  v.numeric = def.numeric;
-  switch (def.numeric) {
-    case model::UserFieldType::str:
-      v.value.text = cut(box.text(), model::kFieldTextMax);
-      break;
-    case model::UserFieldType::integer:
-      v.value.integer = box.IntValue();
-      break;
-    default:
-      v.value.real = box.NumValue();
-      break;
-  }
-  return v;
 }
 
 QAction* menuSwitch(QMenu* menu, QObject* owner, const QString& name, const QString& caption,
@@ -444,13 +389,13 @@ void TfmSpaceProperties::buildUserFields(const std::vector<model::UserFieldValue
     auto* label =
         AddControl(new QLabel(qs(def.desc), inner), QStringLiteral("lblUF") + qs(def.tag));
     auto* box = AddControl(new TDcadEdit(inner), QStringLiteral("dceUF") + qs(def.tag));
-    box->SetNumberType(boxKind(def.numeric));
+    box->SetNumberType(FieldEditKind(def.numeric));
     if (def.numeric == model::UserFieldType::str)
       box->setMaxLength(static_cast<int>(model::kFieldTextMax));
     const auto given = std::find_if(values.begin(), values.end(), [&](const auto& v) {
       return QString::fromStdString(v.tag).compare(qs(def.tag), Qt::CaseInsensitive) == 0;
     });
-    showValue(*box, given != values.end() ? *given : model::DefaultValueOf(def));
+    ShowFieldValue(*box, given != values.end() ? *given : model::DefaultValueOf(def));
     fieldGrid_->addWidget(label, row, 0);
     fieldGrid_->addWidget(box, row, 1);
     ++row;
@@ -564,7 +509,7 @@ void TfmSpaceProperties::categoryChosen() {
     ceiling_->SetHeights(cat.Standard.UseZHt ? host().zhite() - host().zbase()
                                              : cat.Standard.Height1);
   }
-  for (auto& [def, box] : fieldBoxes_) showValue(*box, model::CategoryValueFor(&cat, def));
+  for (auto& [def, box] : fieldBoxes_) ShowFieldValue(*box, model::CategoryValueFor(&cat, def));
 }
 
 void TfmSpaceProperties::colourFirst(std::int32_t colour) {
@@ -577,7 +522,7 @@ void TfmSpaceProperties::showColours() {
   for (std::size_t i = 0; i < panels_.size(); ++i) {
     std::int32_t c = colours_[i];
     if (i == 0 && c == 0) c = currentHostColour();
-    if (c != 0) panels_[i]->Paint(screenColour(c));
+    if (c != 0) panels_[i]->Paint(HostScreenColour(c));
     panels_[i]->setVisible(fill && (i == 0 || colours_[i] != 0));
   }
   btnFillClr_->setVisible(fill);
@@ -602,7 +547,7 @@ void TfmSpaceProperties::panelClicked(int index) {
     const std::int32_t start = colours_[0] != 0 ? colours_[0] : currentHostColour();
     std::int32_t chosen = 0;
     if (locals().CustomFillColours) {
-      QColorDialog picker(screenColour(start), this);
+      QColorDialog picker(HostScreenColour(start), this);
       picker.setObjectName(QStringLiteral("ColorDialog"));
       picker.setOption(QColorDialog::DontUseNativeDialog);
       if (ShowModal(picker) == QDialog::Accepted) {
@@ -723,7 +668,7 @@ SpacePropertyValues TfmSpaceProperties::Values() {
   v.colour = colours_[0] != 0 ? colours_[0] : currentHostColour();
   v.outline = chbOutline_->isChecked();
   v.opacityPercent = opacityShown_ ? speFillOpacity_->value() : 100;
-  for (auto& [def, box] : fieldBoxes_) v.fields.push_back(boxValue(*box, def));
+  for (auto& [def, box] : fieldBoxes_) v.fields.push_back(FieldValueOf(*box, def));
   return v;
 }
 

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <fstream>
 #include <string>
 
 #include "macro/geometry/measure_space.h"
+#include "macro/host/message_files.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/new_category_prompt.h"
+#include "macro/model/settings.h"
 #include "macro/ui/copy_dist_dialog.h"
 #include "macro/ui/macro_settings_dialog.h"
 #include "macro/ui/measures_dialog.h"
@@ -22,6 +25,24 @@ using model::UserFieldType;
 class DialogPictures : public SpaceDialogTest {
  protected:
   void check(QDialog& dialog, const std::string& file) { CheckDialogPicture(dialog, file); }
+
+  void TearDown() override {
+    processState().messageLines.clear();
+    processState().labelLines.clear();
+    SpaceDialogTest::TearDown();
+  }
+
+  // The settings pages with the texts of the message and label files, a report alignment and two
+  // SHX fonts, the labels in the first.
+  void settingsTexts() {
+    ASSERT_TRUE(LoadMessageLines(ARVENA_SOURCE_DIR "/support/Arvena.msg", false,
+                                 processState().messageLines));
+    ASSERT_TRUE(
+        LoadMessageLines(ARVENA_SOURCE_DIR "/support/Arvena.lbl", true, processState().labelLines));
+    dcal::assign(locals_.ReportAlign, "LLRRRRRRRRLL");
+    for (const char* f : {"romans.shx", "simplex.shx"}) std::ofstream(dir("symbols") + f) << "x";
+    dcal::assign(host().PGSavevar()->font, "romans");
+  }
 
   void fields() {
     AddFieldDef(Field("FIN", UserFieldType::str, {"Carpet", 0, 0}));
@@ -80,14 +101,75 @@ TEST_F(DialogPictures, NewCategory) {
   check(dialog, "new-category.png");
 }
 
-// At the smallest size the window allows.
-TEST_F(DialogPictures, SettingsUnits) {
+// Each page at the smallest size the window allows.
+TEST_F(DialogPictures, SettingsLabels) {
+  settingsTexts();
+  fields();
   ui::TfmMacroSettings dialog;
   dialog.resize(dialog.minimumSize());
+  check(dialog, "settings-labels.png");
+}
+
+TEST_F(DialogPictures, SettingsReportColumns) {
+  settingsTexts();
+  fields();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportData")));
+  check(dialog, "settings-report-columns.png");
+}
+
+TEST_F(DialogPictures, SettingsReportFormat) {
+  settingsTexts();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportFormat")));
+  check(dialog, "settings-report-format.png");
+}
+
+TEST_F(DialogPictures, SettingsUserFields) {
+  settingsTexts();
+  fields();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsUserDefined")));
+  check(dialog, "settings-user-fields.png");
+}
+
+TEST_F(DialogPictures, SettingsCategories) {
+  settingsTexts();
+  fields();
+  model::CategoryList* cats = model::CurrentCategories();
+  ASSERT_TRUE(cats);
+  ASSERT_GE(
+      model::CreateCategory(*cats, "Office", true, 144, true, false, 2.7 * kMetre, false, 100), 0);
+  model::SaveInt("QvzrStgCat", 0);
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsCat")));
+  check(dialog, "settings-categories.png");
+}
+
+TEST_F(DialogPictures, SettingsUnits) {
+  settingsTexts();
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+  ASSERT_TRUE(pages);
+  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsUnits")));
   check(dialog, "settings-units.png");
 }
 
 TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
+  settingsTexts();
   locals_.WalWidth = 0.1 * kMetre;
   locals_.CrtSurf = true;
   locals_.ShowPlin = 3;
@@ -100,6 +182,7 @@ TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
 }
 
 TEST_F(DialogPictures, SettingsProcessingOptions) {
+  settingsTexts();
   locals_.NumInc = 1;
   locals_.NameInc = 1;
   locals_.RefreshLabelsAtStart = true;
