@@ -13,7 +13,6 @@
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
-#include "macro/model/workbook_link.h"
 
 namespace arvena::excel {
 
@@ -86,7 +85,7 @@ SpaceList BuildSpaceList() {
     if (host().getLongLayerName) host().getLongLayerName(e.layer, &layer);
     e.layerName = dcal::str(layer);
     if (list.numbersAreNumeric && !numberOf(e.number)) list.numbersAreNumeric = false;
-    e.link = model::ReadWorkbookLink(space->record.ExcelNdx).value_or("");
+    e.link = ReadWorkbookLink(space->record.ExcelNdx).value_or("");
     for (SpaceListEntry& earlier : list.entries) {
       if (!e.link.empty() && earlier.link == e.link && earlier.row == e.row) {
         earlier.dupeSource = true;
@@ -123,7 +122,7 @@ void SortSpaceList(SpaceList& list, SpaceListColumn column) {
 
 std::string ShownLinkedRow(const SpaceListEntry& entry) {
   if (entry.link.empty() || entry.row <= 0) return {};
-  return model::ShownWorkbookLink(entry.link) + " | " + std::to_string(entry.row);
+  return ShownWorkbookLink(entry.link) + " | " + std::to_string(entry.row);
 }
 
 void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view target,
