@@ -1,14 +1,11 @@
 #include "macro/ui/import_dialog.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,9 +16,9 @@
 #include "macro/excel/workbook_links.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
-#include "macro/labels/tags/tag_table.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/label_layer_option.h"
+#include "macro/ui/column_map_grid.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/modal.h"
 
@@ -30,14 +27,11 @@ namespace arvena::ui {
 namespace {
 
 constexpr int kMsgExcelFailed = 62;
-constexpr int kMsgWriteOnlyTags = 63;
 constexpr int kMsgNoRows = 64;
 constexpr int kMsgNoHdim = 65;
 constexpr int kMsgNoVdim = 66;
 constexpr int kMsgNoName = 67;
-constexpr int kMsgClearColumn = 68;
 constexpr int kMsgCaption = 69;
-constexpr std::size_t kCaptionMax = 40;
 constexpr std::size_t kLinkMax = 255;
 
 QString qs(std::string_view s) {
@@ -46,12 +40,6 @@ QString qs(std::string_view s) {
 
 bool sameUnit(double a, double b) {
   return std::fabs(a - b) < 1e-12;
-}
-
-// The caption of a menu item for a tag: the tag between braces, two blanks and its description.
-QString tagCaption(std::string_view tag, std::string_view description) {
-  std::string text = "{" + std::string(tag) + "}  " + std::string(description);
-  return qs(dcal::utf8Cut(text, kCaptionMax));
 }
 
 }  // namespace
@@ -134,14 +122,11 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
   connect(cbSheets_, &QComboBox::activated, this, [this] { PopulateGrid(); });
   connect(stringGrid_, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { cellChanged(row, column); });
-  connect(stringGrid_, &QTableWidget::cellPressed, this, [this](int row, int column) {
-    if (row == 0 && column >= 1 && tagMenu_) tagMenu_->popup(QCursor::pos());
-  });
   connect(stringGrid_, &QTableWidget::itemSelectionChanged, this, [this] {
     if (stringGrid_->currentRow() > 0) selection_ = selectedRows();
   });
 
-  buildTagMenu();
+  tagMenu_ = new ColumnMapMenu(*stringGrid_, ColumnMapMenuKind::ImportTags, 1);
   fillLabelLayers();
   const automation::Object sheets = automation::getObject(workbook_, "WorkSheets");
   const auto count = automation::get(sheets, "Count").asInteger();
@@ -151,32 +136,6 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
                .asText()));
   if (cbSheets_->count() > 0) cbSheets_->setCurrentIndex(0);
   PopulateGrid();
-}
-
-void TImportXL::buildTagMenu() {
-  tagMenu_ = new QMenu(this);
-  const auto addTag = [this](QMenu* menu, std::string_view tag, std::string_view description) {
-    QAction* a = menu->addAction(tagCaption(tag, description));
-    a->setObjectName(QStringLiteral("mnuTag") + qs(tag));
-    const std::string braced = "{" + std::string(tag) + "}";
-    connect(a, &QAction::triggered, this, [this, braced] {
-      if (aCol_ >= 1) SetColumnTag(aCol_, braced);
-    });
-  };
-  for (const labels::tags::TagEntry& e : labels::tags::TagTable)
-    if (e.importMark == 'R') addTag(tagMenu_, e.tag, e.description);
-  if (const model::UserFieldDefList* fields = model::CurrentUserFields())
-    for (const model::UserFieldDef& def : fields->items)
-      if (!def.deleted) addTag(tagMenu_, dcal::utf8Cut(def.tag, 6), def.desc);
-  QMenu* writeOnly = tagMenu_->addMenu(qs(MessageText(kMsgWriteOnlyTags)));
-  writeOnly->setObjectName(QStringLiteral("mnuWriteOnly"));
-  for (const labels::tags::TagEntry& e : labels::tags::TagTable)
-    if (e.importMark == 'W') addTag(writeOnly, e.tag, e.description);
-  QAction* clear = tagMenu_->addAction(qs(MessageText(kMsgClearColumn)));
-  clear->setObjectName(QStringLiteral("mnuClear"));
-  connect(clear, &QAction::triggered, this, [this] {
-    if (aCol_ >= 1) SetColumnTag(aCol_, {});
-  });
 }
 
 void TImportXL::fillLabelLayers() {
@@ -226,11 +185,13 @@ void TImportXL::PopulateGrid() {
   stringGrid_->setColumnCount(std::max(grid_.columns(), 1));
   for (int r = 0; r < grid_.rows(); ++r)
     for (int c = 0; c < grid_.columns(); ++c)
-      stringGrid_->setItem(r, c, new QTableWidgetItem(qs(grid_.at(r, c))));
+      if (r == 0 && c >= 1)
+        tagMenu_->SetCell(c, qs(grid_.at(r, c)));
+      else
+        stringGrid_->setItem(r, c, new QTableWidgetItem(qs(grid_.at(r, c))));
   stringGrid_->setColumnWidth(0, stringGrid_->horizontalHeader()->defaultSectionSize() / 2);
   stringGrid_->clearSelection();
   selection_ = {0, 0};
-  aCol_ = 0;
 }
 
 int TImportXL::ExcelNdx() {
@@ -264,16 +225,22 @@ void TImportXL::unitChosen(double size) {
 }
 
 void TImportXL::SetColumnTag(int column, const std::string& tag) {
-  if (column < 1 || column >= grid_.columns()) return;
-  const std::string shown = tag.empty() ? excel::ColumnLetters(column) : tag;
-  for (int c = 1; c < grid_.columns(); ++c) {
-    if (c != column && grid_.at(0, c) == shown) {
-      grid_.at(0, c) = excel::ColumnLetters(c);
-      stringGrid_->item(0, c)->setText(qs(grid_.at(0, c)));
-    }
+  if (column < 1 || column >= stringGrid_->columnCount()) return;
+  for (const ColumnMapMenuItem& item : ColumnMapMenuItems(ColumnMapMenuKind::ImportTags)) {
+    const bool clearing = item.number == kClearColumnItem;
+    if (clearing ? !tag.empty() : ColumnMapCellText(item.caption).toStdString() != tag) continue;
+    tagMenu_->RememberColumn(column);
+    tagMenu_->Choose(item);
+    return;
   }
-  grid_.at(0, column) = shown;
-  stringGrid_->item(0, column)->setText(qs(shown));
+}
+
+// The grid's header as the tag menu left it.
+void TImportXL::takeHeader() {
+  if (grid_.cells.empty()) return;
+  for (int c = 1; c < grid_.columns() && c < stringGrid_->columnCount(); ++c)
+    if (const QTableWidgetItem* cell = stringGrid_->item(0, c))
+      grid_.at(0, c) = cell->text().toStdString();
 }
 
 void TImportXL::SelectRows(int first, int last) {
@@ -301,8 +268,7 @@ std::pair<int, int> TImportXL::selectedRows() const {
 
 void TImportXL::cellChanged(int row, int column) {
   if (row == 0) {
-    // Choosing a header cell picks the column to tag and keeps the chosen rows.
-    if (column >= 1) aCol_ = column;
+    // Choosing a header cell (the tag menu remembers its column) keeps the chosen rows.
     const auto [first, last] = selection_;
     SelectRows(first, last);
     return;
@@ -310,7 +276,8 @@ void TImportXL::cellChanged(int row, int column) {
   if (row > 0) selection_ = selectedRows();
 }
 
-excel::ImportChoice TImportXL::Choice() const {
+excel::ImportChoice TImportXL::Choice() {
+  takeHeader();
   excel::ImportChoice choice;
   choice.link = linkText();
   choice.grid = grid_;
@@ -321,6 +288,7 @@ excel::ImportChoice TImportXL::Choice() const {
 }
 
 void TImportXL::accept() {
+  takeHeader();
   if (selection_.first < 1) return MessageInformation(kMsgNoRows);
   if (excel::TagColumn(grid_, "hdim") == 0) return MessageInformation(kMsgNoHdim);
   if (excel::TagColumn(grid_, "vdim") == 0) return MessageInformation(kMsgNoVdim);

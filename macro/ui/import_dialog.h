@@ -14,12 +14,12 @@
 
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QRadioButton;
 class QTableWidget;
 
 namespace arvena::ui {
 
+class ColumnMapMenu;
 class TDcadEdit;
 
 class TImportXL : public DialogBase {
@@ -34,19 +34,20 @@ class TImportXL : public DialogBase {
   // The link number of the shown sheet (0 while it has none) and its unit choice.
   int ExcelNdx();
 
-  // Gives grid column column (from 1) the tag ("{hdim}"), or its letters for an empty tag; any
-  // other column showing the same tag goes back to its letters.
+  // Gives grid column column (from 1) the tag ("{hdim}") through the tag menu, or its letters for
+  // an empty tag; any other column showing the same tag goes back to its letters.
   void SetColumnTag(int column, const std::string& tag);
+  ColumnMapMenu& TagMenu() const { return *tagMenu_; }
   // Chooses sheet rows first..last.
   void SelectRows(int first, int last);
 
   // What the dialog confirmed.
-  excel::ImportChoice Choice() const;
+  excel::ImportChoice Choice();
 
   void accept() override;
 
  private:
-  void buildTagMenu();
+  void takeHeader();
   void unitChosen(double size);
   void showUnit(double size);
   void fillLabelLayers();
@@ -58,12 +59,11 @@ class TImportXL : public DialogBase {
   std::string compactedPath_;
   excel::ImportGrid grid_;
   std::pair<int, int> selection_{0, 0};  // rows kept while a header cell is chosen
-  int aCol_ = 0;                         // grid column of the last header chosen
   double dfltDimension_ = 1.0;
 
   QComboBox* cbSheets_ = nullptr;
   QTableWidget* stringGrid_ = nullptr;
-  QPointer<QMenu> tagMenu_;
+  ColumnMapMenu* tagMenu_ = nullptr;
   QRadioButton* rbFeet_ = nullptr;
   QRadioButton* rbInches_ = nullptr;
   QRadioButton* rbMeters_ = nullptr;

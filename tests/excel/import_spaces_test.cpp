@@ -87,8 +87,9 @@ std::vector<std::pair<int, std::string>> roomTags() {
 // recorded and confirmed.
 class WindowDriver : public dcal::ModalDriver {
  public:
-  WindowDriver() { install(); }
-  ~WindowDriver() { qApp->setProperty(dcal::kModalDriverProperty, QVariant()); }
+  ~WindowDriver() {
+    if (qApp) qApp->setProperty(dcal::kModalDriverProperty, QVariant());
+  }
   void install() {
     qApp->setProperty(dcal::kModalDriverProperty,
                       QVariant::fromValue<void*>(static_cast<dcal::ModalDriver*>(this)));
@@ -396,6 +397,39 @@ TEST_F(ImportTest, AnEditedSheetImportsWithItsEdits) {
   for (const entity& t : labelTexts(dcal::str(record(made[0]).tag)))
     named = named || dcal::str(t.u.txt.str).find("Laboratory") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// The import as a session script plays it: the file window and the dialog answered by the names
+// of their controls, a header cell chosen and a tag pressed in its menu, a row chosen.
+TEST_F(ImportTest, ASessionScriptImportsByTheNamesOfTheControls) {
+  putCells(book("rooms.xlsx"), "Rooms", roomRows());
+  play(
+      "S3\n"
+      "assert state 60\n"
+      "assert key F1 Import\n"
+      "F1\n"
+      "dialog OpenDialog: set fileNameEdit rooms.xlsx; press btnOpen\n"
+      "dialog TImportXL: select StringGrid1 1 2; press miTag_nbr; select StringGrid1 1 3; "
+      "press miTag_name; select StringGrid1 1 4; press miTag_hdim; select StringGrid1 1 5; "
+      "press miTag_vdim; check rbMeters; select StringGrid1 5 2; press btnOK\n"
+      "assert no message\n"
+      "assert state 60\n"
+      "assert count polyline with zrArvenaPln 1\n"
+      "assert setting QvzrXL1 |pathxls|rooms.xlsx|Rooms\n"
+      "assert setting QvzrLastXl |pathxls|rooms.xlsx\n"
+      "S0\n"
+      "assert state 1\n");
+  const std::vector<entity> made = spaces();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(dcal::str(record(made[0]).Name), "Copy");
+  EXPECT_EQ(record(made[0]).ExcelRow, 4);
+  EXPECT_NEAR(area(made[0]), 6.0 * 9.0 * 1259.8425196850394 * 1259.8425196850394, 1e-3);
 }
 
 }  // namespace
