@@ -14,10 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "contract/modal_driver.h"
 #include "macro/excel/column_map.h"
 #include "macro/excel/workbook_links.h"
+#include "macro/model/catalogue_store.h"
+#include "macro/model/user_fields.h"
 #include "macro/ui/import_dialog.h"
 #include "tests/space_creation/creation_fixture.h"
 #include "workbench/api/host_state.h"
@@ -430,6 +433,74 @@ TEST_F(ImportTest, ASessionScriptImportsByTheNamesOfTheControls) {
   EXPECT_EQ(dcal::str(record(made[0]).Name), "Copy");
   EXPECT_EQ(record(made[0]).ExcelRow, 4);
   EXPECT_NEAR(area(made[0]), 6.0 * 9.0 * 1259.8425196850394 * 1259.8425196850394, 1e-3);
+}
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// The row's levels and user fields: lengths in the sheet's unit, angles in degrees, texts cut to
+// the field's 25 bytes; an area field takes no value from the sheet.
+TEST_F(ImportTest, LevelsAndUserFieldsComeFromTheRowInItsUnits) {
+  putCells(book("rooms.xlsx"), "Rooms",
+           {{1, 1, text("Name")},
+            {2, 1, text("Lab")},
+            {2, 2, "2"},
+            {2, 3, "3"},
+            {2, 4, "0.5"},
+            {2, 5, "2.5"},
+            {2, 6, text("Polished concrete with sealer coat")},
+            {2, 7, "12"},
+            {2, 8, "1.5"},
+            {2, 9, "90"},
+            {2, 10, "40"}});
+  start();
+  model::UserFieldDefList& fields = *model::CurrentUserFields();
+  const auto field = [](const char* tag, model::UserFieldType type) {
+    model::UserFieldDef def;
+    def.tag = tag;
+    def.desc = tag;
+    def.numeric = type;
+    return def;
+  };
+  fields.items = {
+      field("fin", model::UserFieldType::str), field("occ", model::UserFieldType::integer),
+      field("sill", model::UserFieldType::dis), field("turn", model::UserFieldType::ang),
+      field("glass", model::UserFieldType::area)};
+  chooseFile(book("rooms.xlsx"));
+  answerImport({{1, "{name}"},
+                {2, "{hdim}"},
+                {3, "{vdim}"},
+                {4, "{fllvl}"},
+                {5, "{ceilng}"},
+                {6, "{fin}"},
+                {7, "{occ}"},
+                {8, "{sill}"},
+                {9, "{turn}"},
+                {10, "{glass}"}},
+               2, 2, [](ui::TImportXL& d) {
+                 d.findChild<QAbstractButton*>(QStringLiteral("rbMeters"))->click();
+               });
+  windows_.install();
+  press(keyCode(kFn3));
+  press(keyCode(kF1));
+  ASSERT_FALSE(okLeftOpen_);
+  std::vector<entity> made = spaces();
+  ASSERT_EQ(made.size(), 1u);
+  constexpr double m = 1259.8425196850394;
+  EXPECT_NEAR(made[0].u.pln.base, 0.5 * m, 1e-9);
+  EXPECT_NEAR(made[0].u.pln.hite - made[0].u.pln.base, 2.5 * m, 1e-9);
+  const auto value = [&](const model::UserFieldDef& def) {
+    return model::ReadSpaceFieldValue(made[0], def);
+  };
+  EXPECT_EQ(value(fields.items[0])->value.text, "Polished concrete with se");
+  EXPECT_EQ(value(fields.items[1])->value.integer, 12);
+  EXPECT_NEAR(value(fields.items[2])->value.real, 1.5 * m, 1e-9);
+  EXPECT_NEAR(value(fields.items[3])->value.real, std::numbers::pi / 2, 1e-12);
+  const auto glass = value(fields.items[4]);
+  EXPECT_TRUE(!glass || glass->value.real == 0.0);
 }
 
 }  // namespace
