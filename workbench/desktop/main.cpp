@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   if (!root.isValid()) return fail("cannot make a temporary folder: " + root.errorString());
   HostSetup setup = session::sessionFolders(root.path().toStdString(), "Untitled");
   setup.clock = hostClockNow();
+  setup.clockRuns = true;
   resetHost(setup);
 
   std::string error;
