@@ -7,6 +7,8 @@
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/import_spaces.h"
 #include "macro/interaction/requests.h"
+#include "macro/ui/excel_defaults_dialog.h"
+#include "macro/ui/export_select_dialog.h"
 
 namespace arvena::interaction {
 
@@ -16,6 +18,12 @@ void excelKey(MacroLocals& l) {
   switch (FunctionKey(l)) {
     case fkey::F1:
       ImportSpaces(l);
+      return;
+    case fkey::F3:
+      ui::ExportSpaces();
+      return;
+    case fkey::S8:
+      ui::ExcelDefaultsDialog();
       return;
     case fkey::S0:
       PopState(l);
@@ -34,6 +42,8 @@ std::int32_t ExcelMenu(MacroLocals& l) {
   const str255 empty{};
   host().wrtmsg(&empty);
   SetKeyLabel(fkey::F1, 28);
+  SetKeyLabel(fkey::F3, 30);
+  SetKeyLabel(fkey::S8, 73);
   SetKeyLabel(fkey::S0, 20);
   host().lblson(0);
   return RequestPoint(l);

@@ -5,12 +5,14 @@
 #include "macro/host/process_state.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/ui/contour_panel.h"
+#include "macro/ui/export_select_dialog.h"
 
 namespace arvena::interaction {
 
 void ExitCleanup() {
   if (host().unhilite_all) host().unhilite_all(0, 1, 0);
   ui::CloseContourPanel();
+  ui::DropExportedApplication();
   ProcessState& ps = processState();
   // Only a block that this run's start-up filled holds a saved layer angle and list pointers; a
   // block the host has only just allocated holds garbage and is left alone.

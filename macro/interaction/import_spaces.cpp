@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 
@@ -35,6 +36,7 @@ using excel::ImportGrid;
 
 constexpr const char* kLastWorkbookSetting = "QvzrLastXl";
 constexpr const char* kWorkbookFilter = "Excel Files (*.xls *.xlsx)";
+constexpr int kImportCaptionMessage = 69;
 // Host angle styles that read angles as radians and as grads; any other reads degrees.
 constexpr std::int32_t kAngleStyleRadians = 4;
 constexpr std::int32_t kAngleStyleGrads = 5;
@@ -174,10 +176,15 @@ std::optional<model::SpacePropertyValues> rowValues(const MacroLocals& l, const 
   return v;
 }
 
-std::string workbookToOpen() {
-  const std::string start =
-      model::GetSvdStr(kLastWorkbookSetting, excel::CompactExcelPath(HostPath(path_excel)));
-  return excel::ExpandExcelPath(start);
+// The file window starts at the last workbook used, else in the Excel folder.
+ui::FileRequest workbookRequest() {
+  const std::string last = excel::ExpandExcelPath(
+      model::GetSvdStr(kLastWorkbookSetting, excel::CompactExcelPath(HostPath(path_excel))));
+  const std::filesystem::path at(last);
+  const bool folder = std::filesystem::is_directory(at);
+  return {QString::fromStdString(MessageText(kImportCaptionMessage)),
+          QString::fromLatin1(kWorkbookFilter), folder ? last : at.parent_path().string(),
+          folder ? std::string() : at.filename().string(), true};
 }
 
 // Opens the workbook and shows the import dialog; the choice when the user confirms it.
@@ -235,8 +242,7 @@ int MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
 }
 
 void ImportSpaces(MacroLocals& l) {
-  const std::optional<std::string> chosen =
-      ui::AskOpenFile(MessageText(69), kWorkbookFilter, workbookToOpen());
+  const std::optional<std::string> chosen = ui::AskForFile(nullptr, workbookRequest());
   if (!chosen) return;
   const std::string compacted = excel::CompactExcelPath(*chosen);
   auto context = excel::AttachExcel(excel::ExcelUse::Read, false);

@@ -2,38 +2,28 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPushButton>
 
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
 
-std::optional<std::string> AskOpenFile(const std::string& caption, const std::string& filter,
-                                       const std::string& start) {
-  if (!EnsureApplication()) return std::nullopt;
-  QFileDialog dialog(nullptr, QString::fromStdString(caption));
-  dialog.setObjectName(QStringLiteral("OpenDialog"));
-  // Qt's own window, so that its controls can be reached by name on every platform.
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setOption(QFileDialog::ReadOnly, true);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& request) {
+  QFileDialog dialog(parent, request.title, QString::fromStdString(request.folder), request.filter);
+  dialog.setObjectName(QString::fromLatin1(kFileDialogName));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(QString::fromStdString(filter));
-  const QFileInfo at(QString::fromStdString(start));
-  if (at.isDir()) {
-    dialog.setDirectory(at.absoluteFilePath());
-  } else if (!start.empty()) {
-    dialog.setDirectory(at.absolutePath());
-    dialog.selectFile(at.fileName());
-  }
-  if (auto* box = dialog.findChild<QDialogButtonBox*>())
+  dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!request.name.empty()) dialog.selectFile(QString::fromStdString(request.name));
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* open = box->button(QDialogButtonBox::Open))
       open->setObjectName(QStringLiteral("btnOpen"));
-  if (ShowModal(dialog) != QDialog::Accepted) return std::nullopt;
-  const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return files.front().toStdString();
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+      cancel->setObjectName(QStringLiteral("btnCancel"));
+  }
+  if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
 }
 
 }  // namespace arvena::ui

@@ -1,17 +1,28 @@
-// Choosing an existing file to read: the file-open window, shown through the modal seam so that
-// a person, a scripted driver or a test answers it alike. The window is named "OpenDialog"; its
-// file name box is "fileNameEdit" and its open button "btnOpen".
+// Asking for a file: the toolkit's own file dialog (not the platform's), so that it goes through
+// the modal seam like every other window and a script or test can answer it by the names of its
+// controls: the file name box "fileNameEdit", the buttons "btnOpen" and "btnCancel".
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace arvena::ui {
 
-// Asks for a file that exists, starting at start (a file, whose folder is shown and whose name is
-// proposed, or a folder). filter is one entry such as "Excel Files (*.xls *.xlsx)". The chosen
-// file's full path; none when the window is cancelled.
-std::optional<std::string> AskOpenFile(const std::string& caption, const std::string& filter,
-                                       const std::string& start);
+struct FileRequest {
+  QString title;
+  QString filter;      // "Excel Files (*.xls *.xlsx)"
+  std::string folder;  // where the dialog starts
+  std::string name;    // the file name it proposes
+  bool mustExist = false;
+};
+
+// The name of the file dialog as scripts address it.
+inline constexpr char kFileDialogName[] = "dlgOpenFile";
+
+// The chosen file's full path, or nothing when the dialog is cancelled.
+std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& request);
 
 }  // namespace arvena::ui

@@ -8,9 +8,7 @@
 #include <QCoreApplication>
 #include <QVariant>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,13 +65,6 @@ class ExportDialogTest : public ReportTest {
     for (const auto& e : driver_->takeErrors())
       ADD_FAILURE() << "answer " << e.line << ": " << e.message;
     EXPECT_TRUE(driver_->unused().empty()) << driver_->unused().size() << " answers unused";
-  }
-
-  static std::string fileBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   xlsx::ExcelServer server_;

@@ -1,49 +1,19 @@
 #include "macro/excel/export_options.h"
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "excel_fixture.h"
 #include "macro/excel/column_map.h"
 #include "macro/excel/workbook_links.h"
 #include "macro/host/host_paths.h"
 #include "macro/model/settings.h"
+#include "tests/excel/workbook_files.h"
 
 namespace arvena::excel {
 namespace {
 
 using nlohmann::json;
 using testing::ExcelTest;
-
-// The sheet names openpyxl reads in a workbook file.
-std::vector<std::string> openpyxlSheets(const std::string& file) {
-  const std::string command = "/usr/bin/python3 " + std::string(ARVENA_SOURCE_DIR) +
-                              "/tests/xlsx/openpyxl_tool.py read '" + file + "' 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (pipe != nullptr) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, pipe);
-    if (n == 0) break;
-    out.append(buf, n);
-  }
-  std::vector<std::string> names;
-  if (pipe == nullptr || ::pclose(pipe) != 0) {
-    ADD_FAILURE() << command;
-    return names;
-  }
-  for (const json& s : json::parse(out)) names.push_back(s["name"].get<std::string>());
-  return names;
-}
-
-std::string bytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ExportOptionsTest : public ExcelTest {
  protected:
@@ -55,7 +25,7 @@ class ExportOptionsTest : public ExcelTest {
 
 TEST_F(ExportOptionsTest, ExistingWorkbookListsItsSheetsWithTheDefaultMap) {
   const std::string file = makeWorkbook("plan.xlsx", {"Plan", "Rooms"});
-  const std::string before = bytes(file);
+  const std::string before = testing::FileBytes(file);
   model::SaveInt(kRowsAboveSetting, 3);
   const auto options = PrepareExportOptions(file);
   ASSERT_TRUE(options);
@@ -66,7 +36,7 @@ TEST_F(ExportOptionsTest, ExistingWorkbookListsItsSheetsWithTheDefaultMap) {
   EXPECT_EQ(options->map[2], "C");
   EXPECT_EQ(options->rowsAbove, 3);
   EXPECT_EQ(server_.liveStartedInstances(), 0u);
-  EXPECT_EQ(bytes(file), before);
+  EXPECT_EQ(testing::FileBytes(file), before);
 }
 
 TEST_F(ExportOptionsTest, LinkOfTheFirstSheetBringsItsOwnMap) {
@@ -91,17 +61,17 @@ TEST_F(ExportOptionsTest, NewWorkbookIsMadeBlankOrFromTheTemplate) {
   const auto plain = PrepareExportOptions(blank);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->sheets, (std::vector<std::string>{"Sheet1"}));
-  EXPECT_EQ(openpyxlSheets(blank), (std::vector<std::string>{"Sheet1"}));
+  EXPECT_EQ(testing::OpenpyxlSheets(blank), (std::vector<std::string>{"Sheet1"}));
 
   const std::string templ = makeWorkbook("template.xlsx", {"Cover", "Data"});
-  const std::string templBytes = bytes(templ);
+  const std::string templBytes = testing::FileBytes(templ);
   model::SaveStr(kTemplateSetting, templ);
   const std::string made = dir("books") + "made.xlsx";
   const auto fromTemplate = PrepareExportOptions(made);
   ASSERT_TRUE(fromTemplate);
   EXPECT_EQ(fromTemplate->sheets, (std::vector<std::string>{"Cover", "Data"}));
-  EXPECT_EQ(openpyxlSheets(made), (std::vector<std::string>{"Cover", "Data"}));
-  EXPECT_EQ(bytes(templ), templBytes);
+  EXPECT_EQ(testing::OpenpyxlSheets(made), (std::vector<std::string>{"Cover", "Data"}));
+  EXPECT_EQ(testing::FileBytes(templ), templBytes);
   EXPECT_EQ(boxes_.shown.size(), 0u);
 }
 
@@ -112,7 +82,7 @@ TEST_F(ExportOptionsTest, UnusableTemplateGivesABlankWorkbookAndSaysSo) {
   ASSERT_TRUE(options);
   EXPECT_EQ(options->sheets, (std::vector<std::string>{"Sheet1"}));
   EXPECT_EQ(boxCount(MessageBoxKind::Error), 1u);
-  EXPECT_EQ(openpyxlSheets(made), (std::vector<std::string>{"Sheet1"}));
+  EXPECT_EQ(testing::OpenpyxlSheets(made), (std::vector<std::string>{"Sheet1"}));
 }
 
 TEST_F(ExportOptionsTest, RefusedWorkbookLeavesTheSheetsEmptyAndNoApplicationCancels) {
@@ -126,7 +96,7 @@ TEST_F(ExportOptionsTest, RefusedWorkbookLeavesTheSheetsEmptyAndNoApplicationCan
   EXPECT_TRUE(options->sheets.empty());
   EXPECT_EQ(boxCount(MessageBoxKind::Information), 1u);
   EXPECT_EQ(options->map[0], "{nbr}");
-  EXPECT_EQ(bytes(damaged), "not a workbook");
+  EXPECT_EQ(testing::FileBytes(damaged), "not a workbook");
 
   server_.setCanCreate(false);
   EXPECT_FALSE(PrepareExportOptions(damaged));

@@ -2,17 +2,15 @@
 
 #include <QCoreApplication>
 #include <QVariant>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "macro/excel/column_map.h"
 #include "macro/excel/workbook_links.h"
 #include "macro/host/message_box.h"
 #include "macro/labels/current_format.h"
 #include "macro/ui/modal.h"
+#include "tests/excel/workbook_files.h"
 #include "tests/reports/report_fixture.h"
 #include "xlsxauto/excel_server.h"
 
@@ -30,37 +28,6 @@ class Boxes : public MessagePresenter {
   }
   std::vector<MessageBoxKind> shown;
 };
-
-// openpyxl's reading of one sheet: "B3" -> value.
-std::map<std::string, json> openpyxlCells(const std::string& file, const std::string& sheet) {
-  const std::string command = "/usr/bin/python3 " + std::string(ARVENA_SOURCE_DIR) +
-                              "/tests/xlsx/openpyxl_tool.py read '" + file + "' 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (pipe != nullptr) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, pipe);
-    if (n == 0) break;
-    out.append(buf, n);
-  }
-  std::map<std::string, json> cells;
-  if (pipe == nullptr || ::pclose(pipe) != 0) {
-    ADD_FAILURE() << command;
-    return cells;
-  }
-  for (const json& s : json::parse(out))
-    if (s["name"] == sheet)
-      for (const json& c : s["cells"])
-        cells[ColumnLetters(c[1].get<int>()) + std::to_string(c[0].get<int>())] = c[2];
-  return cells;
-}
-
-std::string bytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ExportSpaces : public testing::ReportTest {
  protected:
@@ -207,7 +174,7 @@ TEST_F(ExportSpaces, OtherFileFillsRowsBelowTheOnesLeftFreeAndUpdatesLinks) {
       {"E4", "Floor 1"}, {"A5", 101.0}, {"C5", "Hall"},   {"D5", record(a).area / unit},
       {"E5", "Floor 1"},
   };
-  EXPECT_EQ(openpyxlCells(file, "Rooms"), expected);
+  EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"), expected);
   EXPECT_EQ(record(b).ExcelRow, 4);
   EXPECT_EQ(record(b).ExcelNdx, n);
   EXPECT_EQ(record(a).ExcelRow, 5);
@@ -246,13 +213,15 @@ TEST_F(ExportSpaces, LinkedRowsAreRewrittenTargetByTarget) {
   ReleaseExcel(context, false);
   EXPECT_EQ(count(MessageBoxKind::Information), 1u);  // the space without a row
 
-  EXPECT_EQ(openpyxlCells(first, "Rooms"), (std::map<std::string, json>{{"A1", "Title"},
-                                                                        {"A3", 1.0},
-                                                                        {"B3", "note"},
-                                                                        {"C3", "Circulation"},
-                                                                        {"A6", 3.0},
-                                                                        {"C6", "Work"}}));
-  EXPECT_EQ(openpyxlCells(second, "Level 2"), (std::map<std::string, json>{{"A2", "Office"}}));
+  EXPECT_EQ(testing::OpenpyxlCells(first, "Rooms"),
+            (std::map<std::string, json>{{"A1", "Title"},
+                                         {"A3", 1.0},
+                                         {"B3", "note"},
+                                         {"C3", "Circulation"},
+                                         {"A6", 3.0},
+                                         {"C6", "Work"}}));
+  EXPECT_EQ(testing::OpenpyxlCells(second, "Level 2"),
+            (std::map<std::string, json>{{"A2", "Office"}}));
   EXPECT_EQ(record(a).ExcelRow, 3);  // a linked export leaves the links
 }
 
@@ -265,14 +234,14 @@ TEST_F(ExportSpaces, ExportLeavesTheWorkbookOpenOnlyWhenTheUserWillOpenIt) {
   SpaceList list = BuildSpaceList();
   EXPECT_FALSE(ExportSelected(list, {true, target, 0, true, {}}));
   EXPECT_EQ(server_.liveStartedInstances(), 0u);
-  EXPECT_EQ(openpyxlCells(file, "Rooms"),
+  EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"),
             (std::map<std::string, json>{{"A1", "Title"}, {"A2", 7.0}}));
 
   list = BuildSpaceList();
   const Object app = ExportSelected(list, {true, target, 0, true, {false, false, true}});
   ASSERT_TRUE(app);
   ASSERT_EQ(server_.liveStartedInstances(), 1u);
-  EXPECT_EQ(openpyxlCells(file, "Rooms"),
+  EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"),
             (std::map<std::string, json>{{"A1", "Title"}, {"A2", 7.0}, {"A3", 7.0}}));
   EXPECT_TRUE(automation::get(app, "Visible").asBool());
   EXPECT_EQ(automation::get(automation::getObject(app, "Workbooks"), "Count").asInteger(), 1);
@@ -280,20 +249,20 @@ TEST_F(ExportSpaces, ExportLeavesTheWorkbookOpenOnlyWhenTheUserWillOpenIt) {
 
 TEST_F(ExportSpaces, NothingIsWrittenWithoutTheApplication) {
   const std::string file = workbook("none.xlsx");
-  const std::string before = bytes(file);
+  const std::string before = testing::FileBytes(file);
   room("7", "Hall", "Circulation", 0);
   link(file + "|Rooms", {"{nbr}"});
   server_.setCanCreate(false);
   SpaceList list = BuildSpaceList();
   EXPECT_FALSE(ExportSelected(list, {true, file + "|Rooms", 0, false, {}}));
   EXPECT_EQ(count(MessageBoxKind::Error), 1u);
-  EXPECT_EQ(bytes(file), before);
+  EXPECT_EQ(testing::FileBytes(file), before);
   EXPECT_TRUE(list.entries[0].selected);
 }
 
 TEST_F(ExportSpaces, TargetWithoutMapStopsAndLeavesTheWorkbook) {
   const std::string file = workbook("nomap.xlsx");
-  const std::string before = bytes(file);
+  const std::string before = testing::FileBytes(file);
   const lgl_addr a = room("1", "Hall", "Circulation", 0);
   const lgl_addr b = room("2", "Office", "Work", 200);
   const int n = LinkIndex(file + "|Rooms", true);
@@ -306,7 +275,7 @@ TEST_F(ExportSpaces, TargetWithoutMapStopsAndLeavesTheWorkbook) {
   EXPECT_TRUE(context.stopped);
   EXPECT_EQ(count(MessageBoxKind::Information), 1u);
   ReleaseExcel(context, false);
-  EXPECT_EQ(bytes(file), before);
+  EXPECT_EQ(testing::FileBytes(file), before);
 }
 
 }  // namespace

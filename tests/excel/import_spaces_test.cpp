@@ -131,7 +131,7 @@ class ImportTest : public SampleRun {
 
   // Chooses file in the file window.
   void chooseFile(const std::string& file) {
-    windows_.answers["OpenDialog"] = [file](QDialog& d) {
+    windows_.answers["dlgOpenFile"] = [file](QDialog& d) {
       auto& f = static_cast<QFileDialog&>(d);
       f.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
           ->setText(QString::fromStdString(fs::path(file).filename().string()));
@@ -296,7 +296,7 @@ TEST_P(BadWorkbookImport, ShowsTheReasonAndWritesNothing) {
   putCells(file, "Rooms", roomRows());
   chooseFile(file);
   // The file goes bad between its choice and its opening.
-  windows_.answers["OpenDialog"] = [file, make = GetParam().make](QDialog& d) {
+  windows_.answers["dlgOpenFile"] = [file, make = GetParam().make](QDialog& d) {
     auto& f = static_cast<QFileDialog&>(d);
     f.setDirectory(QString::fromStdString(fs::path(file).parent_path().string()));
     f.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("rooms.xlsx"));
@@ -416,8 +416,11 @@ TEST_F(ImportTest, ASessionScriptImportsByTheNamesOfTheControls) {
       "S3\n"
       "assert state 60\n"
       "assert key F1 Import\n"
+      "assert key F3 Export\n"
+      "assert key S8 Defaults\n"
+      "assert key S0 Exit\n"
       "F1\n"
-      "dialog OpenDialog: set fileNameEdit rooms.xlsx; press btnOpen\n"
+      "dialog dlgOpenFile: set fileNameEdit rooms.xlsx; press btnOpen\n"
       "dialog TImportXL: select StringGrid1 1 2; press miTag_nbr; select StringGrid1 1 3; "
       "press miTag_name; select StringGrid1 1 4; press miTag_hdim; select StringGrid1 1 5; "
       "press miTag_vdim; check rbMeters; select StringGrid1 5 2; press btnOK\n"
