@@ -508,3 +508,57 @@ TEST_F(ImportTest, LevelsAndUserFieldsComeFromTheRowInItsUnits) {
 
 }  // namespace
 }  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// A round trip as a person makes it, in session script lines: spaces imported, exported to a new
+// workbook, that workbook edited by another program, and its rows imported again; the new
+// spaces and their labels carry the edits.
+TEST_F(ImportTest, ExportEditElsewhereAndImportAgain) {
+  putCells(book("rooms.xlsx"), "Rooms", roomRows());
+  const std::string importRooms =
+      "S3\n"
+      "F1\n"
+      "dialog dlgOpenFile: set fileNameEdit rooms.xlsx; press btnOpen\n"
+      "dialog TImportXL: select StringGrid1 1 2; press miTag_nbr; select StringGrid1 1 3; "
+      "press miTag_name; select StringGrid1 1 4; press miTag_hdim; select StringGrid1 1 5; "
+      "press miTag_vdim; check rbFeet; select StringGrid1 3 2; press btnOK\n"
+      "assert count polyline with zrArvenaPln 1\n"
+      "F3\n"
+      "dialog TfExportSelect: press btnExportOther\n"
+      "dialog dlgOpenFile: set fileNameEdit copy.xlsx; press btnOpen\n"
+      "dialog TfmExportOptions: set cbSheets Spaces; select sgColMapping 1 1; press miTag_nbr; "
+      "select sgColMapping 1 2; press miTag_name; select sgColMapping 1 3; press miTag_hdim; "
+      "select sgColMapping 1 4; press miTag_vdim; press btnOK\n"
+      "assert no message\n";
+  play(importRooms + "S0\n");
+  // Another program renames the room and makes it wider.
+  putCells(book("copy.xlsx"), "Spaces", {{1, 2, text("Clean Lab")}, {1, 3, "14"}});
+  // The plug-in started again on the same drawing.
+  session_ = std::make_unique<wb::session::PluginSession>(&InProcessMain);
+  play(
+      "S3\n"
+      "F1\n"
+      "dialog dlgOpenFile: set fileNameEdit copy.xlsx; press btnOpen\n"
+      "dialog TImportXL: set cbSheets Spaces; check rbFeet; "
+      "select StringGrid1 2 2; press btnOK\n"
+      "assert no message\n"
+      "assert count polyline with zrArvenaPln 2\n"
+      "S0\n");
+  const std::vector<entity> made = spaces();
+  ASSERT_EQ(made.size(), 2u);
+  const model::StandardAtr rec = record(made[1]);
+  EXPECT_EQ(dcal::str(rec.Num), "201");
+  EXPECT_EQ(dcal::str(rec.Name), "Clean Lab");
+  EXPECT_EQ(rec.ExcelRow, 1);
+  EXPECT_NEAR(area(made[1]), 14.0 * 384.0 * 10.0 * 384.0, 1e-6);
+  EXPECT_EQ(rec.ExcelNdx, 2) << "the copy's link";
+  bool named = false;
+  for (const entity& t : labelTexts(dcal::str(rec.tag)))
+    named = named || dcal::str(t.u.txt.str).find("Clean Lab") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+}  // namespace
+}  // namespace arvena::testing
