@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   if (!library) return fail(QString::fromStdString(error));
 
   // The spreadsheet application the plug-in finds: the stand-in over .xlsx files.
-  xlsx::ExcelServer excel;
+  arvena::xlsx::ExcelServer excel;
   app.setProperty(automation::kObjectSourceProperty,
                   QVariant::fromValue(static_cast<void*>(&excel)));
   desktop::WorkbenchHost host(library->main());
