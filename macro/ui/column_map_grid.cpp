@@ -18,8 +18,6 @@ namespace {
 
 namespace tags = labels::tags;
 
-constexpr char kItemProperty[] = "columnMapItem";
-
 QString q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -118,7 +116,6 @@ ColumnMapMenu::ColumnMapMenu(QTableWidget& table, ColumnMapMenuKind kind, int fi
 void ColumnMapMenu::addItem(QMenu& menu, const ColumnMapMenuItem& item) {
   QAction* action = menu.addAction(menuText(item.caption));
   action->setObjectName(item.objectName);
-  action->setProperty(kItemProperty, item.number);
   connect(action, &QAction::triggered, this, [this, item] { Choose(item); });
 }
 

@@ -68,7 +68,7 @@ class TfExportSelect : public DialogBase {
 // or DropExportedApplication.
 void ExportSpaces();
 
-// Lets go of the application an export kept open for the user.
+// Lets go of the application an export kept open for the user (the plug-in's exit clean-up does).
 void DropExportedApplication();
 
 }  // namespace arvena::ui
