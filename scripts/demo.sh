@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release binaries and runs the demo on the built-in sample
 # drawing, or on the drawing or DXF plan named as the argument: a summary of the drawing and a PNG
-# rendering of it. On the sample it goes on to make every room a space with its label and to draw
-# a room schedule beside the plan (examples/demo.session), saves the result as out/sample.arv,
-# summarises it and renders it as out/sample.png.
+# rendering of it. On the sample it goes on to make every room a space with its label, to draw
+# a room schedule beside the plan and to export the spaces to a workbook (examples/demo.session),
+# saves the result as out/sample.arv, summarises it, renders it as out/sample.png and keeps the
+# workbook as out/spaces.xlsx.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -35,7 +36,11 @@ awk '{ print }
        added = 1
      }' out/plan.dxf > out/plan-outline.dxf
 "$arvena" import out/plan-outline.dxf --out out/plan.arv
-"$arvena" run examples/demo.session --drawing out/plan.arv --save out/sample.arv
+# The run's host folders are kept in out/demo-run: its Excel folder receives the exported workbook.
+rm -rf out/demo-run
+"$arvena" run examples/demo.session --drawing out/plan.arv --save out/sample.arv --folder out/demo-run
+cp out/demo-run/excel/spaces.xlsx out/spaces.xlsx
+echo "demo: exported the spaces to out/spaces.xlsx"
 "$arvena" info out/sample.arv
 "$arvena" render out/sample.arv --out out/sample.png
 echo "demo: rendered out/sample.png"

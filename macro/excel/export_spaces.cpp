@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "contract/short_string.hpp"
 #include "macro/excel/cell_values.h"
@@ -13,7 +14,6 @@
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
-#include "macro/model/workbook_link.h"
 
 namespace arvena::excel {
 
@@ -71,6 +71,8 @@ double areaOf(lgl_addr address) {
 
 SpaceList BuildSpaceList() {
   SpaceList list;
+  // The first entry of each linked sheet row, so that rows linked twice are found in one pass.
+  std::unordered_map<std::string, std::size_t> firstOfRow;
   mode_type mode = model::AllLayersSpaceScan();
   for (lgl_addr a = host().ent_first(&mode); !dcal::isNil(a); a = host().ent_next(a, &mode)) {
     const auto space = readSpace(a);
@@ -86,10 +88,12 @@ SpaceList BuildSpaceList() {
     if (host().getLongLayerName) host().getLongLayerName(e.layer, &layer);
     e.layerName = dcal::str(layer);
     if (list.numbersAreNumeric && !numberOf(e.number)) list.numbersAreNumeric = false;
-    e.link = model::ReadWorkbookLink(space->record.ExcelNdx).value_or("");
-    for (SpaceListEntry& earlier : list.entries) {
-      if (!e.link.empty() && earlier.link == e.link && earlier.row == e.row) {
-        earlier.dupeSource = true;
+    e.link = ReadWorkbookLink(space->record.ExcelNdx).value_or("");
+    if (!e.link.empty()) {
+      const auto [at, first] =
+          firstOfRow.try_emplace(e.link + '\0' + std::to_string(e.row), list.entries.size());
+      if (!first) {
+        list.entries[at->second].dupeSource = true;
         e.dupeSource = true;
       }
     }
@@ -123,7 +127,7 @@ void SortSpaceList(SpaceList& list, SpaceListColumn column) {
 
 std::string ShownLinkedRow(const SpaceListEntry& entry) {
   if (entry.link.empty() || entry.row <= 0) return {};
-  return model::ShownWorkbookLink(entry.link) + " | " + std::to_string(entry.row);
+  return ShownWorkbookLink(entry.link) + " | " + std::to_string(entry.row);
 }
 
 void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view target,

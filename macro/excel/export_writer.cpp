@@ -38,7 +38,7 @@ std::string_view cutUtf8(std::string_view text, std::size_t limit) {
 }  // namespace
 
 std::string ExportFileName(std::string_view path, std::string_view sheet) {
-  std::string link(path);
+  std::string link = CompactExcelPath(path);
   link += '|';
   link += sheet;
   return link;

@@ -23,7 +23,9 @@ struct LinkTarget {
   std::string sheet;  // at most 256 bytes
 };
 
-// The export file name of a chosen workbook and sheet: the link string path + "|" + sheet.
+// The export file name of a chosen workbook and sheet: the link string, its path compacted
+// (CompactExcelPath, so that the export and the import of one workbook share its link), "|" and
+// the sheet.
 std::string ExportFileName(std::string_view path, std::string_view sheet);
 
 // The file and sheet of a link string, split at its first "|"; none without a "|".

@@ -45,6 +45,28 @@ std::string excelFolder() {
 
 }  // namespace
 
+std::optional<std::string> ReadWorkbookLink(int link) {
+  if (link <= 0) return std::nullopt;
+  const auto a = systemAttribute(linkName(link));
+  if (!a || a->atrtype != atr_str255) return std::nullopt;
+  return std::string(longText(*a));
+}
+
+std::string ShownWorkbookLink(std::string_view link) {
+  std::string shown;
+  if (link.starts_with(kExcelFolderMark)) {
+    shown = "{Excel Path}";
+    link.remove_prefix(kExcelFolderMark.size());
+  }
+  for (char c : link) {
+    if (c == '|')
+      shown += " | ";
+    else
+      shown += c;
+  }
+  return shown;
+}
+
 int LinkIndex(std::string_view link, bool create) {
   const std::string_view wanted = dcal::utf8Cut(link, kLinkMax);
   for (int n = 1; n <= kMaxLinks; ++n) {
@@ -59,6 +81,21 @@ std::optional<double> SheetUnitSize(int link) {
   const auto a = systemAttribute(linkName(link) + "UD");
   if (!a || a->atrtype != atr_dis) return std::nullopt;
   return a->v.dis_val;
+}
+
+bool StoreSheetUnitSize(int link, double size) {
+  if (!host().atr_init || !host().atr_add2sys) return false;
+  std::optional<attrib> a = systemAttribute(linkName(link) + "UD");
+  if (a && a->atrtype == atr_dis) {
+    a->v.dis_val = size;
+    return host().atr_update && host().atr_update(&*a);
+  }
+  if (a && host().atr_delsys) host().atr_delsys(&*a);
+  attrib fresh{};
+  host().atr_init(&fresh, atr_dis);
+  fresh.name = dcal::make<str12>(linkName(link) + "UD");
+  fresh.v.dis_val = size;
+  return host().atr_add2sys(&fresh);
 }
 
 std::string CompactExcelPath(std::string_view path) {

@@ -20,8 +20,18 @@ inline constexpr std::string_view kExcelFolderMark = "|pathxls|";
 // when every number is taken, the result is 0.
 int LinkIndex(std::string_view link, bool create);
 
+// The stored text of link n; none when there is no such link or it is not a long string.
+std::optional<std::string> ReadWorkbookLink(int link);
+
+// A link as shown to the user: a leading "|pathxls|" reads "{Excel Path}" and every "|" reads
+// " | ".
+std::string ShownWorkbookLink(std::string_view link);
+
 // The unit size stored for link n; none when it is absent or not a distance.
 std::optional<double> SheetUnitSize(int link);
+// Stores the unit size of link n as a distance: the stored one is updated, one of another kind
+// replaced. False when the host refuses.
+bool StoreSheetUnitSize(int link, double size);
 
 // A path that begins with the host's Excel folder (in any letter case) with that folder replaced
 // by "|pathxls|"; other paths as they are.

@@ -31,15 +31,15 @@ bool currentLayerIsOrdinary() {
   return ReadCurrentLayer(lyr) && lyr.lyrkind == kOrdinaryLayer;
 }
 
-// The new space's record: identity and ceiling from the dialog, no workbook link, the options
-// in force, measured on the outline as it now stands.
+// The new space's record: identity and ceiling from the dialog, the sheet row it came from, the
+// options in force, measured on the outline as it now stands.
 bool storeRecord(entity& space, const model::SpacePropertyValues& v, const std::string& tag,
-                 model::StandardAtr& rec) {
+                 const SheetRow& row, model::StandardAtr& rec) {
   const bool fromModel = v.ceiling.type == model::CeilingTypes::Custom;
   model::SpaceRecordOptions options = model::CurrentRecordOptions();
   options.wallWidth = v.wallWidth;
   options.createAtSurface = v.createAtSurface;
-  model::InitStandardAtr(rec, tag, v.name, 0, 0, v.ceiling.height,
+  model::InitStandardAtr(rec, tag, v.name, row.row, row.link, v.ceiling.height,
                          fromModel ? model::CeilingMode::FromModel : model::CeilingMode::Flat,
                          v.category, v.number, options);
   rec.Flags = model::SetFlag(rec.Flags, model::space_flag::AtWallSurface, v.atWallSurface);
@@ -64,10 +64,16 @@ void returnToMainMenu(MacroLocals& l) {
 }
 
 // The new space's label, placed automatically or handed to the placement state. The space
-// carries the number of its label entities under its tag.
-void labelSpace(MacroLocals& l, const model::StandardAtr& rec, const std::string& tag) {
+// carries the number of its label entities under its tag. A label placed now leaves the states
+// as they are (the menu that made the space goes on).
+void labelSpace(MacroLocals& l, const model::StandardAtr& rec, const std::string& tag,
+                bool placeNow) {
   const int n = labels::CreateSpaceLabel(l, rec);
   labels::AttachLinkTag(l.Ent, tag, n);
+  if (placeNow) {
+    labels::FinishLabelPlacement(l);
+    return;
+  }
   returnToMainMenu(l);
   if (l.AutoPlace || n == 0)
     labels::FinishLabelPlacement(l);
@@ -82,30 +88,28 @@ bool labelSymbolReadable(const MacroLocals& l) {
   return !l.LabelFromSymbol || labels::ReadLabelSymbol(symbol);
 }
 
-bool makeSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
-  if (!currentLayerIsOrdinary()) {
-    MessageInformation(kMsgNotOrdinaryLayer);
-    return false;
-  }
-  const std::optional<model::SpacePropertyValues> v = ui::AskNewSpaceProperties(proposeAsIs);
-  if (!v || !labelSymbolReadable(l)) return false;
+// Makes the space from the values: the outline in l.Ent along the chosen wall line, its record,
+// companion, visibility and label. The wall options of MacroLocals are those of the values while
+// the outline is built and are put back afterwards.
+bool makeFromValues(MacroLocals& l, const model::SpacePropertyValues& v, bool drawnHere,
+                    const SheetRow& row, bool placeLabelNow) {
   const bool defCntr = l.DefCntr, crtSurf = l.CrtSurf, crtCent = l.CrtCent;
-  l.DefCntr = !v->atWallSurface;
-  l.CrtSurf = v->createAtSurface;
-  l.CrtCent = v->createAtCentre;
-  const geometry::WallLineChoice choice{v->atWallSurface, v->createAtSurface, v->createAtCentre,
-                                        v->wallWidth};
+  l.DefCntr = !v.atWallSurface;
+  l.CrtSurf = v.createAtSurface;
+  l.CrtCent = v.createAtCentre;
+  const geometry::WallLineChoice choice{v.atWallSurface, v.createAtSurface, v.createAtCentre,
+                                        v.wallWidth};
   bool made = geometry::BuildWallOutlines(l.Ent, l.Ent2, choice, drawnHere);
   if (!made) {
     MessageError(kMsgRoomTooSmall);
   } else {
     const std::string tag = model::NewSpaceTag();
     model::StandardAtr rec{};
-    made = storeRecord(l.Ent, *v, tag, rec);
+    made = storeRecord(l.Ent, v, tag, row, rec);
     if (made) {
       if (!dcal::isNil(l.Ent2.addr)) model::AttachCompanionTag(l.Ent2, tag);
-      hideByDisplayMode(l, *v);
-      labelSpace(l, rec, tag);
+      hideByDisplayMode(l, v);
+      labelSpace(l, rec, tag, placeLabelNow);
     }
   }
   l.DefCntr = defCntr;
@@ -114,12 +118,32 @@ bool makeSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
   return made;
 }
 
+bool makeSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
+  if (!currentLayerIsOrdinary()) {
+    MessageInformation(kMsgNotOrdinaryLayer);
+    return false;
+  }
+  const std::optional<model::SpacePropertyValues> v = ui::AskNewSpaceProperties(proposeAsIs);
+  if (!v || !labelSymbolReadable(l)) return false;
+  return makeFromValues(l, *v, drawnHere, SheetRow{}, false);
+}
+
 }  // namespace
 
 bool CreateSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
   const bool made = makeSpace(l, drawnHere, proposeAsIs);
   if (l.AddToReports) reports::RefreshReports();
   return made;
+}
+
+bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v,
+                           const SheetRow& row) {
+  if (!currentLayerIsOrdinary()) {
+    MessageInformation(kMsgNotOrdinaryLayer);
+    return false;
+  }
+  if (!labelSymbolReadable(l)) return false;
+  return makeFromValues(l, v, true, row, true);
 }
 
 bool UpdateSpace(MacroLocals& l) {

@@ -4,7 +4,10 @@
 // says, and the reports that take new spaces redrawn.
 #pragma once
 
+#include <cstdint>
+
 #include "macro/host/macro_locals.h"
+#include "macro/model/space_properties.h"
 
 namespace arvena::interaction {
 
@@ -26,6 +29,21 @@ inline constexpr int kMsgRoomTooSmall = 183;
 // outline leaves no room at the wall width (message 183): the drawing is then as it was, except
 // that an outline that was already in the drawing stays there, and the state is unchanged.
 bool CreateSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs = false);
+
+// The sheet row a space is linked to: link number and 1-based row; 0 and 0 for none.
+struct SheetRow {
+  std::int16_t link = 0;
+  std::int16_t row = 0;
+};
+
+// Makes a space from values given rather than asked (a row of an imported sheet): the outline
+// in l.Ent, drawn here and not yet in the drawing, built along the wall line the values choose;
+// the record linked to the row; the label placed at once. Reports are not redrawn (the caller
+// does that once after all spaces). False, with the drawing as it was, when the current layer is
+// not an ordinary layer (message 20), the label symbol cannot be read or the outline leaves no
+// room at the wall width (message 183).
+bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v,
+                           const SheetRow& row);
 
 // Brings the space in l.Ent up to date after its outline changed (a void was added): its
 // measurements and its labels. False when it is no space.

@@ -6,6 +6,7 @@
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
 #include "macro/interaction/create_space.h"
+#include "macro/interaction/excel_menu.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/pick_polyline.h"
@@ -28,7 +29,6 @@ constexpr std::int32_t kReportsMenu = 26;
 constexpr std::int32_t kDetailsMenu = 35;
 constexpr std::int32_t kLeaderMenu = 36;
 constexpr std::int32_t kLabelsMenu = 51;
-constexpr std::int32_t kExcelMenu = 60;
 constexpr std::int32_t kSelectionSet = 10;
 
 constexpr const char* kInputModeSetting = "QvzrInptMode";
@@ -110,7 +110,7 @@ void keyInput(MacroLocals& l) {
       openReportsMenu(l);
       return;
     case fkey::S3:
-      EnterMenu(l, kExcelMenu);
+      EnterMenu(l, kExcelMenuState);
       return;
     case fkey::S4:
       EnterMenu(l, kDetailsMenu);

@@ -6,6 +6,7 @@
 #include "macro/interaction/copy_states.h"
 #include "macro/interaction/details_states.h"
 #include "macro/interaction/edit_states.h"
+#include "macro/interaction/excel_menu.h"
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/label_placement.h"
 #include "macro/interaction/labels_menu.h"
@@ -77,6 +78,8 @@ constexpr std::array kStates{
     StateEntry{leader_state::Aspect, ArrowValueMenu, ArrowValueInput},
     StateEntry{leader_state::Weight, ArrowValueMenu, ArrowValueInput},
     StateEntry{leader_state::Colour, ArrowValueMenu, ArrowValueInput},
+    // The Excel menu.
+    StateEntry{kExcelMenuState, ExcelMenu, ExcelMenuInput},
     StateEntry{20, HostKeyMenu, HostKeyInput},
     StateEntry{21, HostKeyMenu, nullptr},
     // 85 is the state the host-key menu of 21 leaves behind; it only takes the host's answer.

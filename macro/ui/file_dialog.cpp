@@ -1,7 +1,9 @@
 #include "macro/ui/file_dialog.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 #include "macro/ui/modal.h"
@@ -14,7 +16,13 @@ std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& reques
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (!request.name.empty()) dialog.selectFile(QString::fromStdString(request.name));
+  if (!request.name.empty()) {
+    dialog.selectFile(QString::fromStdString(request.name));
+    // The proposal stays in the name box but not selected in the file list: a selection there
+    // would stay beside a file typed afterwards, and the box would then name both.
+    if (auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView")))
+      if (list->selectionModel()) list->selectionModel()->clearSelection();
+  }
   if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
     if (QPushButton* open = box->button(QDialogButtonBox::Open))
       open->setObjectName(QStringLiteral("btnOpen"));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "contract/short_string.hpp"
+#include "macro/excel/workbook_links.h"
 #include "macro/geometry/chain_lengths.h"
 #include "macro/geometry/measure_space.h"
 #include "macro/host/host_api.h"
@@ -20,7 +21,6 @@
 #include "macro/labels/tags/space_tags.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/model/user_fields.h"
-#include "macro/model/workbook_link.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
@@ -193,10 +193,10 @@ void TMeasures::Fill(entity& polyline, const model::StandardAtr& r, double direc
       captionWidth = std::max(captionWidth, item->widget()->sizeHint().width());
   custom_->setColumnMinimumWidth(0, captionWidth);
 
-  const auto link = model::ReadWorkbookLink(r.ExcelNdx);
+  const auto link = excel::ReadWorkbookLink(r.ExcelNdx);
   if (link) {
     auto* sheet = AddControl(readOnlyBox(this), QStringLiteral("edExcelSheet"));
-    sheet->setText(q(model::ShownWorkbookLink(*link)));
+    sheet->setText(q(excel::ShownWorkbookLink(*link)));
     sheet->setCursorPosition(0);
     auto* row = AddControl(readOnlyBox(this), QStringLiteral("edExcelRow"));
     row->setText(r.ExcelRow > 0 ? QString::number(r.ExcelRow) : QString());

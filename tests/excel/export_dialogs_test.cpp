@@ -350,7 +350,8 @@ TEST_F(ExportDialogs, ExportToOtherFileMakesTheWorkbookAndLinksTheSpaces) {
   EXPECT_EQ(testing::OpenpyxlSheets(file), (std::vector<std::string>{"Sheet1", "Rooms"}));
   EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"),
             (Cells{{"A2", "Hall"}, {"C2", "Circulation"}, {"A3", "Office"}, {"C3", "Work"}}));
-  const int n = excel::LinkIndex(file + "|Rooms", false);
+  // A workbook in the Excel folder is linked by its compacted path, as the import links it.
+  const int n = excel::LinkIndex("|pathxls|new rooms.xlsx|Rooms", false);
   ASSERT_GT(n, 0);
   EXPECT_EQ(record(a).ExcelNdx, n);
   EXPECT_EQ(record(a).ExcelRow, 2);

@@ -3,18 +3,23 @@
 // refreshed coming back the same.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QVariant>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "contract/automation.h"
+#include "macro/excel/sheets.h"
 #include "macro/geometry/outline_shapes.h"
 #include "macro/host/process_state.h"
 #include "macro/labels/label_refresh.h"
 #include "tests/space_creation/creation_fixture.h"
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/render.h"
+#include "xlsxauto/excel_server.h"
 
 namespace arvena::testing {
 namespace {
@@ -132,7 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
 namespace arvena::testing {
 namespace {
 
-using DemoSession = SampleRun;
+class DemoSession : public SampleRun {
+ protected:
+  void SetUp() override {
+    SampleRun::SetUp();
+    std::filesystem::create_directories(wb::hostSetup().excelDir);
+    qApp->setProperty(automation::kObjectSourceProperty,
+                      QVariant::fromValue(static_cast<void*>(&excel_)));
+  }
+  void TearDown() override {
+    qApp->setProperty(automation::kObjectSourceProperty, QVariant());
+    SampleRun::TearDown();
+  }
+  xlsx::ExcelServer excel_;
+};
 
 TEST_F(DemoSession, MakesEveryRoomOfTheSampleASpace) {
   // The washroom's outline, drawn beforehand, for the existing-polyline mode.
@@ -155,6 +173,15 @@ TEST_F(DemoSession, MakesEveryRoomOfTheSampleASpace) {
     const model::StandardAtr rec = record(s);
     EXPECT_EQ(labelTexts(dcal::str(rec.tag)).size(), 3u) << dcal::str(rec.Name);
   }
+  // The spaces exported to a new workbook: one row per space on the sheet "Spaces".
+  automation::Object app = excel_.createObject("Excel.Application");
+  automation::Object book = automation::call(automation::getObject(app, "Workbooks"), "Open",
+                                             {wb::hostSetup().excelDir + "spaces.xlsx"})
+                                .asObject();
+  automation::Object sheet = automation::getObject(book, "WorkSheets", {"Spaces"});
+  EXPECT_EQ(excel::LastUsedRow(sheet), 10);
+  EXPECT_EQ(excel::LastUsedColumn(sheet), 5);
+  automation::call(book, "Close");
 }
 
 }  // namespace

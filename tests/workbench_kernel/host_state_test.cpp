@@ -1,6 +1,9 @@
 // Host state: folders, the drawing's name, version, clock, the live saved variables and the view.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/host_fixture.h"
 #include "tests/workbench_kernel/drawing_builders.h"
 #include "workbench/api/host_controls.h"
@@ -44,6 +47,22 @@ TEST_F(HostStateTest, NameVersionAndClock) {
   EXPECT_EQ(v[0], 21);
   EXPECT_EQ(v[2], 1);
   host_version(nullptr, nullptr, nullptr, nullptr);
+}
+
+// A still clock answers what was set however often it is read; a running one moves on from it
+// with the real time, so that things named by the time of their making (link tags) differ.
+TEST_F(HostStateTest, ARunningClockMovesOnAndAStillOneStays) {
+  wb::HostSetup setup = wb::hostSetup();
+  setup.clock = 46000.5;
+  wb::resetHost(setup);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  EXPECT_EQ(host_clock(), 46000.5);
+  setup.clockRuns = true;
+  wb::resetHost(setup);
+  const double first = host_clock();
+  EXPECT_GE(first, 46000.5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  EXPECT_GT(host_clock(), first);
 }
 
 TEST_F(HostStateTest, SavedVariablesStayLiveAcrossOpeningADrawing) {

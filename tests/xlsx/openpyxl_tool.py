@@ -4,7 +4,11 @@ compare the stand-in with.
   read PATH          prints the cell values of every sheet as JSON
   write PATH         writes the sample workbook (two sheets of text, numbers, truth values, a
                      date, formulas, styles, a defined name, merged cells, column widths)
+  put PATH SHEET JSON  puts cells into a sheet: JSON is a list of [row, column, value]; the
+                     workbook and the sheet are made when missing, a value of null empties the
+                     cell, a text beginning with "=" is a formula
 """
+import os
 import datetime
 import json
 import sys
@@ -58,5 +62,20 @@ def write(path):
     book.save(path)
 
 
+def put(path, sheet_name, cells_json):
+    if os.path.exists(path):
+        book = openpyxl.load_workbook(path)
+    else:
+        book = openpyxl.Workbook()
+        book.active.title = sheet_name
+    sheet = book[sheet_name] if sheet_name in book.sheetnames else book.create_sheet(sheet_name)
+    for row, column, value in json.loads(cells_json):
+        sheet.cell(row=row, column=column).value = value
+    book.save(path)
+
+
 if __name__ == "__main__":
-    {"read": read, "write": write}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "put":
+        put(sys.argv[2], sys.argv[3], sys.argv[4])
+    else:
+        {"read": read, "write": write}[sys.argv[1]](sys.argv[2])

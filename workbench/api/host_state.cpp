@@ -1,5 +1,6 @@
 #include "workbench/api/host_state.h"
 
+#include <chrono>
 #include <memory>
 
 #include "contract/short_string.hpp"
@@ -16,6 +17,7 @@ struct HostState {
   // variables record PGSavevar hands out keeps its address.
   std::unique_ptr<Document> doc = std::make_unique<Document>();
   std::array<int32_t, 4> version{22, 0, 0, 0};
+  std::chrono::steady_clock::time_point clockSet = std::chrono::steady_clock::now();
 };
 
 HostState& state() {
@@ -28,6 +30,7 @@ HostState& state() {
 void resetHost(const HostSetup& setup) {
   HostState& s = state();
   s.setup = setup;
+  s.clockSet = std::chrono::steady_clock::now();
   Document fresh;
   s.doc->swap(fresh);
   dcal::assign(s.doc->saved().sympath, setup.symbolsDir);
@@ -36,6 +39,14 @@ void resetHost(const HostSetup& setup) {
 
 Document& document() {
   return *state().doc;
+}
+
+double hostClock() {
+  const HostState& s = state();
+  if (!s.setup.clockRuns) return s.setup.clock;
+  const std::chrono::duration<double, std::ratio<86400>> since =
+      std::chrono::steady_clock::now() - s.clockSet;
+  return s.setup.clock + since.count();
 }
 
 HostSetup& hostSetup() {

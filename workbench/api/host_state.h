@@ -20,10 +20,16 @@ struct HostSetup {
   std::string excelDir;                  // getpath 55
   std::string drawingName = "Untitled";  // dwgname
   double clock = 0.0;  // host_clock: days since 1899-12-30, settable for repeatable runs
+  // The clock runs on from `clock` with the real time since resetHost, as a host's clock does
+  // (the desktop window); otherwise it stays where it was set, so that scripted runs repeat.
+  bool clockRuns = false;
 };
 
 // Starts over with an empty drawing (one ordinary layer, current) and default saved variables.
 void resetHost(const HostSetup& setup = {});
+
+// What host_clock answers now: the set clock, plus the real time since resetHost when it runs.
+double hostClock();
 
 // The open drawing.
 Document& document();

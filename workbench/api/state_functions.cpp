@@ -84,7 +84,7 @@ void DCAL_CALL host_version(int32_t* major, int32_t* minor, int32_t* release, in
 }
 
 double DCAL_CALL host_clock(void) {
-  return hostSetup().clock;
+  return arvena::wb::hostClock();
 }
 
 void DCAL_CALL UndoStartTransaction(void) {

@@ -13,6 +13,7 @@
 #include "workbench/desktop/main_window.h"
 #include "workbench/desktop/workbench_host.h"
 #include "workbench/session/session_folder.h"
+#include "xlsxauto/excel_server.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   if (!root.isValid()) return fail("cannot make a temporary folder: " + root.errorString());
   HostSetup setup = session::sessionFolders(root.path().toStdString(), "Untitled");
   setup.clock = hostClockNow();
+  setup.clockRuns = true;
   resetHost(setup);
 
   std::string error;
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
       support.empty() ? session::executableFolder() : std::filesystem::path(support), &error);
   if (!library) return fail(QString::fromStdString(error));
 
+  // The spreadsheet application the plug-in finds: the stand-in over .xlsx files.
+  arvena::xlsx::ExcelServer excel;
+  app.setProperty(automation::kObjectSourceProperty,
+                  QVariant::fromValue(static_cast<void*>(&excel)));
   desktop::WorkbenchHost host(library->main());
   desktop::MainWindow window(host);
   const bool opened =

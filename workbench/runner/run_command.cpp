@@ -2,6 +2,8 @@
 // its own, and writes the resulting drawing, its dump or a rendering when asked.
 #include <unistd.h>
 
+#include <QApplication>
+#include <QVariant>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +24,7 @@
 #include "workbench/session/script_parser.h"
 #include "workbench/session/script_player.h"
 #include "workbench/session/session_folder.h"
+#include "xlsxauto/excel_server.h"
 
 namespace arvena::wb::runner {
 
@@ -140,12 +143,18 @@ void runScript(const RunArgs& args) {
   auto library = installAndLoad(args);
   ensureApplication();
   ScriptedDialogDriver driver;
+  // The spreadsheet application the plug-in finds: the stand-in over .xlsx files, not running
+  // until the plug-in starts it.
+  xlsx::ExcelServer excel;
+  qApp->setProperty(automation::kObjectSourceProperty,
+                    QVariant::fromValue(static_cast<void*>(&excel)));
   PlayResult result;
   {
     PluginSession plugin(library->main());
     ScriptPlayer player(plugin, driver);
     result = player.play(parsed.script);
   }
+  qApp->setProperty(automation::kObjectSourceProperty, QVariant());
   writeOutputs(args);
   if (!result.ok) stop(1, args.script + ":" + std::to_string(result.line) + ": " + result.message);
 }

@@ -1,0 +1,329 @@
+#include "macro/ui/import_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "contract/short_string.hpp"
+#include "macro/excel/column_map.h"
+#include "macro/excel/workbook_links.h"
+#include "macro/host/message_files.h"
+#include "macro/host/process_state.h"
+#include "macro/model/catalogue_store.h"
+#include "macro/model/label_layer_option.h"
+#include "macro/ui/column_map_grid.h"
+#include "macro/ui/dcad_edit.h"
+#include "macro/ui/modal.h"
+
+namespace arvena::ui {
+
+namespace {
+
+constexpr int kMsgExcelFailed = 62;
+constexpr int kMsgNoRows = 64;
+constexpr int kMsgNoHdim = 65;
+constexpr int kMsgNoVdim = 66;
+constexpr int kMsgNoName = 67;
+constexpr int kMsgCaption = 69;
+constexpr std::size_t kLinkMax = 255;
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool sameUnit(double a, double b) {
+  return std::fabs(a - b) < 1e-12;
+}
+
+}  // namespace
+
+TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
+                     std::string compactedPath)
+    : DialogBase(QStringLiteral("TImportXL")),
+      workbook_(std::move(workbook)),
+      compactedPath_(std::move(compactedPath)),
+      dfltDimension_(excel::ImportDefaultUnit()) {
+  setWindowTitle(qs(MessageText(kMsgCaption) + " " + fullPath));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* sheetRow = new QHBoxLayout;
+  auto* lblSheetName = AddControl(new QLabel(this), QStringLiteral("lblSheetName"));
+  CaptionFromLabel(lblSheetName, 319);
+  cbSheets_ = AddControl(new QComboBox(this), QStringLiteral("cbSheets"));
+  sheetRow->addWidget(lblSheetName);
+  sheetRow->addWidget(cbSheets_, 1);
+  layout->addLayout(sheetRow);
+
+  stringGrid_ = AddControl(new QTableWidget(this), QStringLiteral("StringGrid1"));
+  stringGrid_->horizontalHeader()->hide();
+  stringGrid_->verticalHeader()->hide();
+  stringGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  stringGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  stringGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stringGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  layout->addWidget(stringGrid_, 1);
+
+  auto* units = new QGridLayout;
+  auto* lblSheetDims = AddControl(new QLabel(this), QStringLiteral("lblSheetDims"));
+  CaptionFromLabel(lblSheetDims, 320);
+  units->addWidget(lblSheetDims, 0, 0, 1, 4);
+  const auto radio = [&](QRadioButton*& button, const char* name, int label, int row, int col) {
+    button = AddControl(new QRadioButton(this), QString::fromLatin1(name));
+    CaptionFromLabel(button, label);
+    units->addWidget(button, row, col);
+  };
+  radio(rbFeet_, "rbFeet", 321, 1, 0);
+  radio(rbInches_, "rbInches", 322, 1, 1);
+  radio(rbMeters_, "rbMeters", 255, 1, 2);
+  radio(rbMillimeters_, "rbMillimeters", 323, 2, 0);
+  radio(rbCentimeters_, "rbCentimeters", 324, 2, 1);
+  radio(rbCustom_, "rbCustom", 258, 2, 2);
+  auto* lblUnitSz = AddControl(new QLabel(this), QStringLiteral("lblUnitSz"));
+  CaptionFromLabel(lblUnitSz, 271);
+  dceCustomUnits_ = AddControl(new TDcadEdit(this), QStringLiteral("dceCustomUnits"));
+  dceCustomUnits_->SetNumberType(FieldType::Distance);
+  dceCustomUnits_->SetAllowNegative(false);
+  units->addWidget(lblUnitSz, 3, 0);
+  units->addWidget(dceCustomUnits_, 3, 1);
+  layout->addLayout(units);
+
+  auto* layers = new QHBoxLayout;
+  auto* lblLblLyr = AddControl(new QLabel(this), QStringLiteral("lblLblLyr"));
+  CaptionFromLabel(lblLblLyr, 346);
+  cbLblLyr_ = AddControl(new QComboBox(this), QStringLiteral("cbLblLyr"));
+  cbLblLyr_->setEditable(true);
+  cbLblLyr_->setInsertPolicy(QComboBox::NoInsert);
+  edLyrIx_ = AddControl(new QLineEdit(this), QStringLiteral("edLyrIx"));
+  layers->addWidget(lblLblLyr);
+  layers->addWidget(cbLblLyr_, 1);
+  layers->addWidget(edLyrIx_);
+  layout->addLayout(layers);
+  QDialogButtonBox* buttons = AddOkCancel();
+  CaptionFromLabel(Control(QStringLiteral("btnOK")), 101);
+  CaptionFromLabel(Control(QStringLiteral("btnCancel")), 102);
+  layout->addWidget(buttons);
+
+  const std::pair<QRadioButton*, double> fixed[] = {
+      {rbFeet_, excel::import_unit::Feet},
+      {rbInches_, excel::import_unit::Inches},
+      {rbMeters_, excel::import_unit::Meters},
+      {rbMillimeters_, excel::import_unit::Millimeters},
+      {rbCentimeters_, excel::import_unit::Centimeters}};
+  for (const auto& [button, size] : fixed)
+    connect(button, &QRadioButton::clicked, this, [this, size = size] { unitChosen(size); });
+  connect(rbCustom_, &QRadioButton::clicked, this, [this] { dceCustomUnits_->setEnabled(true); });
+  connect(cbSheets_, &QComboBox::activated, this, [this] { PopulateGrid(); });
+  connect(stringGrid_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int column) { cellChanged(row, column); });
+  connect(stringGrid_, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (stringGrid_->currentRow() > 0) selection_ = selectedRows();
+  });
+
+  tagMenu_ = new ColumnMapMenu(*stringGrid_, ColumnMapMenuKind::ImportTags, 1);
+  fillLabelLayers();
+  const automation::Object sheets = automation::getObject(workbook_, "WorkSheets");
+  const auto count = automation::get(sheets, "Count").asInteger();
+  for (std::int64_t i = 1; i <= count; ++i)
+    cbSheets_->addItem(
+        qs(automation::get(automation::getObject(sheets, "Item", {automation::Variant(i)}), "Name")
+               .asText()));
+  if (cbSheets_->count() > 0) cbSheets_->setCurrentIndex(0);
+  PopulateGrid();
+}
+
+void TImportXL::fillLabelLayers() {
+  const MacroLocals& l = locals();
+  cbLblLyr_->addItems({QStringLiteral("Current Layer"), QStringLiteral("Prefix + Layer"),
+                       QStringLiteral("Layer + Suffix")});
+  for (const std::string& n : model::LayerNames(l.LayersSorted)) cbLblLyr_->addItem(qs(n));
+  switch (l.LabelLayer.kind) {
+    case model::label_layer_mode::Prefix:
+      cbLblLyr_->setCurrentIndex(1);
+      break;
+    case model::label_layer_mode::Suffix:
+      cbLblLyr_->setCurrentIndex(2);
+      break;
+    case model::label_layer_mode::Named:
+      cbLblLyr_->setEditText(qs(dcal::view(l.LabelLayer.name)));
+      break;
+    default:
+      cbLblLyr_->setCurrentIndex(0);
+      break;
+  }
+  edLyrIx_->setText(qs(dcal::view(l.LabelLayer.index)));
+}
+
+std::string TImportXL::linkText() const {
+  const std::string link = compactedPath_ + "|" + cbSheets_->currentText().toStdString();
+  return std::string(dcal::utf8Cut(link, kLinkMax));
+}
+
+void TImportXL::PopulateGrid() {
+  grid_ = excel::ImportGrid{};
+  try {
+    const automation::Object sheet = automation::getObject(
+        workbook_, "WorkSheets", {automation::Variant(cbSheets_->currentText().toStdString())});
+    grid_ = excel::LoadImportGrid(sheet, ExcelNdx(), [](int row, int column, const std::string& e) {
+      MessageInformation(kMsgExcelFailed, {e});
+      MessageInformation(kMsgExcelFailed,
+                         {"ROW:" + std::to_string(row) + "  COL:" + std::to_string(column)});
+    });
+  } catch (const automation::AutomationError& e) {
+    MessageInformation(kMsgExcelFailed, {e.what()});
+    grid_ = excel::ImportGrid{};
+  }
+  const QSignalBlocker block(stringGrid_);
+  stringGrid_->clear();
+  stringGrid_->setRowCount(std::max(grid_.rows(), 1));
+  stringGrid_->setColumnCount(std::max(grid_.columns(), 1));
+  for (int r = 0; r < grid_.rows(); ++r)
+    for (int c = 0; c < grid_.columns(); ++c)
+      if (r == 0 && c >= 1)
+        tagMenu_->SetCell(c, qs(grid_.at(r, c)));
+      else
+        stringGrid_->setItem(r, c, new QTableWidgetItem(qs(grid_.at(r, c))));
+  stringGrid_->setColumnWidth(0, stringGrid_->horizontalHeader()->defaultSectionSize() / 2);
+  stringGrid_->clearSelection();
+  selection_ = {0, 0};
+}
+
+int TImportXL::ExcelNdx() {
+  const int n = excel::LinkIndex(linkText(), false);
+  showUnit(n > 0 ? excel::SheetUnitSize(n).value_or(dfltDimension_) : dfltDimension_);
+  return n;
+}
+
+void TImportXL::showUnit(double size) {
+  dceCustomUnits_->SetNumValue(size);
+  dceCustomUnits_->setEnabled(false);
+  if (sameUnit(size, excel::import_unit::Feet))
+    rbFeet_->setChecked(true);
+  else if (size == excel::import_unit::Inches)
+    rbInches_->setChecked(true);
+  else if (sameUnit(size, excel::import_unit::Meters))
+    rbMeters_->setChecked(true);
+  else if (sameUnit(size, excel::import_unit::Millimeters))
+    rbMillimeters_->setChecked(true);
+  else if (sameUnit(size, excel::import_unit::Centimeters))
+    rbCentimeters_->setChecked(true);
+  else {
+    rbCustom_->setChecked(true);
+    dceCustomUnits_->setEnabled(true);
+  }
+}
+
+void TImportXL::unitChosen(double size) {
+  dceCustomUnits_->SetNumValue(size);
+  dceCustomUnits_->setEnabled(false);
+}
+
+void TImportXL::SetColumnTag(int column, const std::string& tag) {
+  if (column < 1 || column >= stringGrid_->columnCount()) return;
+  for (const ColumnMapMenuItem& item : ColumnMapMenuItems(ColumnMapMenuKind::ImportTags)) {
+    const bool clearing = item.number == kClearColumnItem;
+    if (clearing ? !tag.empty() : ColumnMapCellText(item.caption).toStdString() != tag) continue;
+    tagMenu_->RememberColumn(column);
+    tagMenu_->Choose(item);
+    return;
+  }
+}
+
+// The grid's header as the tag menu left it.
+void TImportXL::takeHeader() {
+  if (grid_.cells.empty()) return;
+  for (int c = 1; c < grid_.columns() && c < stringGrid_->columnCount(); ++c)
+    if (const QTableWidgetItem* cell = stringGrid_->item(0, c))
+      grid_.at(0, c) = cell->text().toStdString();
+}
+
+void TImportXL::SelectRows(int first, int last) {
+  const QSignalBlocker block(stringGrid_);
+  stringGrid_->clearSelection();
+  if (first < 1 || last < first || last >= grid_.rows()) {
+    selection_ = {0, 0};
+    return;
+  }
+  stringGrid_->setRangeSelected(
+      QTableWidgetSelectionRange(first, 0, last, stringGrid_->columnCount() - 1), true);
+  selection_ = {first, last};
+}
+
+std::pair<int, int> TImportXL::selectedRows() const {
+  int first = 0, last = 0;
+  for (const QTableWidgetSelectionRange& r : stringGrid_->selectedRanges()) {
+    const int top = std::max(r.topRow(), 1);
+    if (r.bottomRow() < top) continue;
+    first = first == 0 ? top : std::min(first, top);
+    last = std::max(last, r.bottomRow());
+  }
+  return {first, last};
+}
+
+void TImportXL::cellChanged(int row, int column) {
+  if (row == 0) {
+    // Choosing a header cell (the tag menu remembers its column) keeps the chosen rows.
+    const auto [first, last] = selection_;
+    SelectRows(first, last);
+    return;
+  }
+  if (row > 0) selection_ = selectedRows();
+}
+
+excel::ImportChoice TImportXL::Choice() {
+  takeHeader();
+  excel::ImportChoice choice;
+  choice.link = linkText();
+  choice.grid = grid_;
+  choice.firstRow = selection_.first;
+  choice.lastRow = selection_.second;
+  choice.unitSize = dceCustomUnits_->NumValue();
+  return choice;
+}
+
+void TImportXL::accept() {
+  takeHeader();
+  if (selection_.first < 1) return MessageInformation(kMsgNoRows);
+  if (excel::TagColumn(grid_, "hdim") == 0) return MessageInformation(kMsgNoHdim);
+  if (excel::TagColumn(grid_, "vdim") == 0) return MessageInformation(kMsgNoVdim);
+  if (excel::TagColumn(grid_, "nbr") == 0 && excel::TagColumn(grid_, "name") == 0)
+    return MessageInformation(kMsgNoName);
+  std::vector<std::string> numeric;
+  if (const model::UserFieldDefList* fields = model::CurrentUserFields())
+    for (const model::UserFieldDef& def : fields->items)
+      if (!def.deleted && def.numeric != model::UserFieldType::str &&
+          def.numeric != model::UserFieldType::area)
+        numeric.push_back(def.tag);
+  for (int r = selection_.first; r <= selection_.second; ++r)
+    if (const auto problem = excel::RowProblem(grid_, r, numeric))
+      return MessageInformation(kMsgExcelFailed, {*problem});
+  model::SaveLabelLayerChoice(
+      {cbLblLyr_->currentIndex() >= 0 &&
+               cbLblLyr_->itemText(cbLblLyr_->currentIndex()) == cbLblLyr_->currentText()
+           ? cbLblLyr_->currentIndex()
+           : -1,
+       cbLblLyr_->currentText().toStdString(), edLyrIx_->text().toStdString()});
+  DialogBase::accept();
+}
+
+std::optional<excel::ImportChoice> RunImportDialog(excel::ExcelContext& context,
+                                                   const std::string& fullPath,
+                                                   const std::string& compactedPath) {
+  if (!EnsureApplication()) return std::nullopt;
+  try {
+    TImportXL dialog(context.workbook, fullPath, compactedPath);
+    if (dialog.RunModal() != QDialog::Accepted) return std::nullopt;
+    return dialog.Choice();
+  } catch (const automation::AutomationError& e) {
+    MessageInformation(kMsgExcelFailed, {e.what()});
+    return std::nullopt;
+  }
+}
+
+}  // namespace arvena::ui
