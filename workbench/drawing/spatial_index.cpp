@@ -13,7 +13,8 @@ namespace bgi = boost::geometry::index;
 
 using BgPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using BgBox = bg::model::box<BgPoint>;
-using Value = std::pair<BgBox, Id>;
+// An extent and its entry's slot.
+using Value = std::pair<BgBox, std::uint32_t>;
 
 struct SpatialIndex::Tree {
   bgi::rtree<Value, bgi::quadratic<16>> rtree;
@@ -33,6 +34,10 @@ BgBox toBox(const PlanBox& b) {
 
 namespace {
 
+// Marked entries are swept out once they outnumber the live ones by this many, so that a small
+// index is not rebuilt at every removal.
+constexpr std::size_t kRemovedSlack = 256;
+
 std::uint64_t nextVersion() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;
@@ -45,38 +50,75 @@ SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::insert(Id id, const Extent& e) {
   if (e.empty) return;
-  tree_->rtree.insert(Value(toBox(e), id));
+  remove(id, e);
+  const auto slot = static_cast<std::uint32_t>(slots_.size());
+  slots_.push_back(id);
+  slotOf_[id] = slot;
+  tree_->rtree.insert(Value(toBox(e), slot));
   version_ = nextVersion();
 }
 
 void SpatialIndex::remove(Id id, const Extent& e) {
   if (e.empty) return;
-  tree_->rtree.remove(Value(toBox(e), id));
+  auto it = slotOf_.find(id);
+  if (it == slotOf_.end()) return;
+  slots_[it->second] = 0;
+  slotOf_.erase(it);
+  ++removed_;
+  version_ = nextVersion();
+  if (removed_ > slotOf_.size() + kRemovedSlack) rebuild();
+}
+
+void SpatialIndex::rebuild() {
+  std::vector<Value> live;
+  live.reserve(slotOf_.size());
+  std::vector<Id> slots;
+  slots.reserve(slotOf_.size());
+  for (const Value& v : tree_->rtree) {
+    const Id id = slots_[v.second];
+    if (!id) continue;
+    const auto slot = static_cast<std::uint32_t>(slots.size());
+    slots.push_back(id);
+    slotOf_[id] = slot;
+    live.emplace_back(v.first, slot);
+  }
+  // The range constructor packs the entries into full nodes.
+  tree_->rtree = bgi::rtree<Value, bgi::quadratic<16>>(live.begin(), live.end());
+  slots_ = std::move(slots);
+  removed_ = 0;
+}
+
+void SpatialIndex::touch() {
   version_ = nextVersion();
 }
 
 void SpatialIndex::clear() {
   tree_->rtree.clear();
+  slots_.clear();
+  slotOf_.clear();
+  removed_ = 0;
   version_ = nextVersion();
 }
 
 std::size_t SpatialIndex::size() const {
-  return tree_->rtree.size();
+  return slotOf_.size();
 }
 
 std::vector<Id> SpatialIndex::intersecting(const PlanBox& b) const {
   std::vector<Id> out;
-  tree_->rtree.query(
-      bgi::intersects(toBox(b)),
-      boost::make_function_output_iterator([&](const Value& v) { out.push_back(v.second); }));
+  tree_->rtree.query(bgi::intersects(toBox(b)),
+                     boost::make_function_output_iterator([&](const Value& v) {
+                       if (const Id id = slots_[v.second]) out.push_back(id);
+                     }));
   return out;
 }
 
 std::vector<Id> SpatialIndex::within(const PlanBox& b) const {
   std::vector<Id> out;
-  tree_->rtree.query(
-      bgi::covered_by(toBox(b)),
-      boost::make_function_output_iterator([&](const Value& v) { out.push_back(v.second); }));
+  tree_->rtree.query(bgi::covered_by(toBox(b)),
+                     boost::make_function_output_iterator([&](const Value& v) {
+                       if (const Id id = slots_[v.second]) out.push_back(id);
+                     }));
   return out;
 }
 

@@ -1,9 +1,16 @@
 // The spatial index of the drawing: an R-tree of entity extents in plan, so that nearest-entity
 // picks and box scans look only at the entities near the place asked about.
+//
+// Removing an entry only marks it removed: queries leave marked entries out, and once they
+// outnumber the live ones the tree is built afresh from the live entries by packing (sorting them
+// into full nodes), which is cheaper than removing them one by one from a tree whose nodes overlap
+// and leaves a tree that answers queries faster. Each entry inserted gets its own slot, so an
+// entity removed and inserted again with another extent is found only by its new one.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "workbench/drawing/address.h"
@@ -22,10 +29,13 @@ class SpatialIndex {
   SpatialIndex(const SpatialIndex&) = delete;
   SpatialIndex& operator=(const SpatialIndex&) = delete;
 
-  // An empty extent is not indexed; removing one is a no-op.
+  // An empty extent is not indexed; removing one is a no-op. An entity is in the index at most
+  // once.
   void insert(Id id, const Extent& e);
   void remove(Id id, const Extent& e);
   void clear();
+  // Counts a change of an indexed entity that leaves its extent as it was.
+  void touch();
   std::size_t size() const;
 
   // Entities whose extent meets the box (borders included).
@@ -39,7 +49,13 @@ class SpatialIndex {
 
  private:
   struct Tree;
+  // Builds the tree afresh from the live entries.
+  void rebuild();
+
   std::unique_ptr<Tree> tree_;
+  std::vector<Id> slots_;  // per entry in the tree: its entity, or 0 if removed
+  std::unordered_map<Id, std::uint32_t> slotOf_;  // per live entity: its entry's slot
+  std::size_t removed_ = 0;                       // entries in the tree marked removed
   std::uint64_t version_;
 };
 
