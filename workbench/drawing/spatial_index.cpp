@@ -16,8 +16,12 @@ using BgBox = bg::model::box<BgPoint>;
 // An extent and its entry's slot.
 using Value = std::pair<BgBox, std::uint32_t>;
 
+// Entries inserted since the last query wait in `pending`: the next query puts them into the tree,
+// one by one when they are few beside it, or by building the tree afresh when they are many (a
+// table drawn), which packs them at a fraction of the cost of inserting them one at a time.
 struct SpatialIndex::Tree {
   bgi::rtree<Value, bgi::quadratic<16>> rtree;
+  std::vector<Value> pending;
 };
 
 namespace {
@@ -54,7 +58,7 @@ void SpatialIndex::insert(Id id, const Extent& e) {
   const auto slot = static_cast<std::uint32_t>(slots_.size());
   slots_.push_back(id);
   slotOf_[id] = slot;
-  tree_->rtree.insert(Value(toBox(e), slot));
+  tree_->pending.emplace_back(toBox(e), slot);
   version_ = nextVersion();
 }
 
@@ -69,21 +73,41 @@ void SpatialIndex::remove(Id id, const Extent& e) {
   if (removed_ > slotOf_.size() + kRemovedSlack) rebuild();
 }
 
-void SpatialIndex::rebuild() {
+void SpatialIndex::settle() const {
+  std::vector<Value>& pending = tree_->pending;
+  if (pending.empty()) return;
+  if (pending.size() > kRemovedSlack && pending.size() * 4 > tree_->rtree.size()) {
+    rebuild();
+    return;
+  }
+  for (const Value& v : pending) {
+    if (slots_[v.second]) {
+      tree_->rtree.insert(v);
+    } else {
+      --removed_;  // removed before it reached the tree
+    }
+  }
+  pending.clear();
+}
+
+void SpatialIndex::rebuild() const {
   std::vector<Value> live;
   live.reserve(slotOf_.size());
   std::vector<Id> slots;
   slots.reserve(slotOf_.size());
-  for (const Value& v : tree_->rtree) {
+  auto keep = [&](const Value& v) {
     const Id id = slots_[v.second];
-    if (!id) continue;
+    if (!id) return;
     const auto slot = static_cast<std::uint32_t>(slots.size());
     slots.push_back(id);
     slotOf_[id] = slot;
     live.emplace_back(v.first, slot);
-  }
+  };
+  for (const Value& v : tree_->rtree) keep(v);
+  for (const Value& v : tree_->pending) keep(v);
   // The range constructor packs the entries into full nodes.
   tree_->rtree = bgi::rtree<Value, bgi::quadratic<16>>(live.begin(), live.end());
+  tree_->pending.clear();
   slots_ = std::move(slots);
   removed_ = 0;
 }
@@ -94,6 +118,7 @@ void SpatialIndex::touch() {
 
 void SpatialIndex::clear() {
   tree_->rtree.clear();
+  tree_->pending.clear();
   slots_.clear();
   slotOf_.clear();
   removed_ = 0;
@@ -105,6 +130,7 @@ std::size_t SpatialIndex::size() const {
 }
 
 std::vector<Id> SpatialIndex::intersecting(const PlanBox& b) const {
+  settle();
   std::vector<Id> out;
   tree_->rtree.query(bgi::intersects(toBox(b)),
                      boost::make_function_output_iterator([&](const Value& v) {
@@ -114,6 +140,7 @@ std::vector<Id> SpatialIndex::intersecting(const PlanBox& b) const {
 }
 
 std::vector<Id> SpatialIndex::within(const PlanBox& b) const {
+  settle();
   std::vector<Id> out;
   tree_->rtree.query(bgi::covered_by(toBox(b)),
                      boost::make_function_output_iterator([&](const Value& v) {

@@ -4,8 +4,12 @@
 // Removing an entry only marks it removed: queries leave marked entries out, and once they
 // outnumber the live ones the tree is built afresh from the live entries by packing (sorting them
 // into full nodes), which is cheaper than removing them one by one from a tree whose nodes overlap
-// and leaves a tree that answers queries faster. Each entry inserted gets its own slot, so an
-// entity removed and inserted again with another extent is found only by its new one.
+// and leaves a tree that answers queries faster. Inserted entries wait until the next query, which
+// inserts them, or packs them with the rest when they are many. Each entry inserted gets its own
+// slot, so an entity removed and inserted again with another extent is found only by its new one.
+//
+// Queries settle waiting entries, so they are not safe to run at the same time as one another: the
+// drawing is read and written from one thread.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +53,18 @@ class SpatialIndex {
 
  private:
   struct Tree;
-  // Builds the tree afresh from the live entries.
-  void rebuild();
+  // Puts the waiting entries into the tree.
+  void settle() const;
+  // Builds the tree afresh from the live entries, waiting ones included.
+  void rebuild() const;
 
   std::unique_ptr<Tree> tree_;
-  std::vector<Id> slots_;  // per entry in the tree: its entity, or 0 if removed
-  std::unordered_map<Id, std::uint32_t> slotOf_;  // per live entity: its entry's slot
-  std::size_t removed_ = 0;                       // entries in the tree marked removed
+  // Per entry in the tree or waiting: its entity, or 0 once removed.
+  mutable std::vector<Id> slots_;
+  // Per live entity: its entry's slot.
+  mutable std::unordered_map<Id, std::uint32_t> slotOf_;
+  // Entries in the tree or waiting that are marked removed.
+  mutable std::size_t removed_ = 0;
   std::uint64_t version_;
 };
 
