@@ -16,12 +16,14 @@ using BgBox = bg::model::box<BgPoint>;
 // An extent and its entry's slot.
 using Value = std::pair<BgBox, std::uint32_t>;
 
-// Entries inserted since the last query wait in `pending`: the next query puts them into the tree,
-// one by one when they are few beside it, or by building the tree afresh when they are many (a
-// table drawn), which packs them at a fraction of the cost of inserting them one at a time.
+// Entries inserted since the last query wait in `pending`, and entries removed since then in
+// `doomed`: the next query applies them to the tree one by one when they are few beside it, or
+// builds the tree afresh when they are many (a table deleted and drawn again), which packs the
+// live entries at a fraction of the cost of inserting and removing them one at a time.
 struct SpatialIndex::Tree {
   bgi::rtree<Value, bgi::quadratic<16>> rtree;
   std::vector<Value> pending;
+  std::vector<Value> doomed;
 };
 
 namespace {
@@ -67,6 +69,7 @@ void SpatialIndex::remove(Id id, const Extent& e) {
   auto it = slotOf_.find(id);
   if (it == slotOf_.end()) return;
   slots_[it->second] = 0;
+  tree_->doomed.emplace_back(toBox(e), it->second);
   slotOf_.erase(it);
   ++removed_;
   version_ = nextVersion();
@@ -75,11 +78,17 @@ void SpatialIndex::remove(Id id, const Extent& e) {
 
 void SpatialIndex::settle() const {
   std::vector<Value>& pending = tree_->pending;
-  if (pending.empty()) return;
-  if (pending.size() > kRemovedSlack && pending.size() * 4 > tree_->rtree.size()) {
+  std::vector<Value>& doomed = tree_->doomed;
+  if (pending.empty() && doomed.empty()) return;
+  const std::size_t changes = pending.size() + doomed.size();
+  if (changes > kRemovedSlack && changes * 4 > tree_->rtree.size()) {
     rebuild();
     return;
   }
+  // An entry removed while it still waited is not in the tree; it is dropped from `pending` below.
+  for (const Value& v : doomed)
+    if (tree_->rtree.remove(v)) --removed_;
+  doomed.clear();
   for (const Value& v : pending) {
     if (slots_[v.second]) {
       tree_->rtree.insert(v);
@@ -108,6 +117,7 @@ void SpatialIndex::rebuild() const {
   // The range constructor packs the entries into full nodes.
   tree_->rtree = bgi::rtree<Value, bgi::quadratic<16>>(live.begin(), live.end());
   tree_->pending.clear();
+  tree_->doomed.clear();
   slots_ = std::move(slots);
   removed_ = 0;
 }
@@ -119,6 +129,7 @@ void SpatialIndex::touch() {
 void SpatialIndex::clear() {
   tree_->rtree.clear();
   tree_->pending.clear();
+  tree_->doomed.clear();
   slots_.clear();
   slotOf_.clear();
   removed_ = 0;

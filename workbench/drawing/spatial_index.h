@@ -1,12 +1,14 @@
 // The spatial index of the drawing: an R-tree of entity extents in plan, so that nearest-entity
 // picks and box scans look only at the entities near the place asked about.
 //
-// Removing an entry only marks it removed: queries leave marked entries out, and once they
-// outnumber the live ones the tree is built afresh from the live entries by packing (sorting them
-// into full nodes), which is cheaper than removing them one by one from a tree whose nodes overlap
-// and leaves a tree that answers queries faster. Inserted entries wait until the next query, which
-// inserts them, or packs them with the rest when they are many. Each entry inserted gets its own
-// slot, so an entity removed and inserted again with another extent is found only by its new one.
+// Inserting and removing entries only notes them: the next query applies the changes noted since
+// the last one, one by one when they are few beside the tree, or by building the tree afresh from
+// the live entries by packing (sorting them into full nodes) when they are many, which is far
+// cheaper than removing and inserting them one by one in a tree whose nodes overlap (a table of
+// text deleted and drawn again) and leaves a tree that answers queries faster. Each entry
+// inserted gets its own slot, cleared when it is removed, so an entity removed and inserted again
+// with another extent is found only by its new one, and queries leave out entries whose slot is
+// cleared.
 //
 // Queries settle waiting entries, so they are not safe to run at the same time as one another: the
 // drawing is read and written from one thread.
@@ -53,7 +55,7 @@ class SpatialIndex {
 
  private:
   struct Tree;
-  // Puts the waiting entries into the tree.
+  // Applies the noted insertions and removals to the tree.
   void settle() const;
   // Builds the tree afresh from the live entries, waiting ones included.
   void rebuild() const;
@@ -63,7 +65,7 @@ class SpatialIndex {
   mutable std::vector<Id> slots_;
   // Per live entity: its entry's slot.
   mutable std::unordered_map<Id, std::uint32_t> slotOf_;
-  // Entries in the tree or waiting that are marked removed.
+  // Entries in the tree or waiting whose slot is cleared.
   mutable std::size_t removed_ = 0;
   std::uint64_t version_;
 };
