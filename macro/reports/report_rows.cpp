@@ -147,10 +147,12 @@ struct RunTotals {
   double drawingArea = 0.0;
 };
 
+// The format context is read once per report by the caller: it does not change while rows are
+// built, and reading it means reading the saved settings.
 Columns expandRow(const Columns& patterns, const model::StandardAtr& record, std::string_view layer,
                   double floorLevel, double ceilingLevel, const RunTotals& totals,
-                  std::uint16_t count, labels::tags::UserFieldSource* userFields) {
-  const labels::FormatContext ctx = labels::CurrentFormatContext();
+                  std::uint16_t count, labels::tags::UserFieldSource* userFields,
+                  const labels::FormatContext& ctx) {
   TagInputs in;
   in.record = &record;
   in.layer = layer;
@@ -177,7 +179,8 @@ std::uint16_t countOf(std::size_t n) {
 // A total row over the given data rows, its user-field tags summed over them.
 ReportRow totalRow(RowType type, const Columns& patterns, const model::StandardAtr& sum,
                    std::string_view layer, double floorLevel, double ceilingLevel,
-                   const RunTotals& totals, std::span<const ReportRow> over) {
+                   const RunTotals& totals, std::span<const ReportRow> over,
+                   const labels::FormatContext& ctx) {
   ReportRow row;
   row.type = type;
   row.record = sum;
@@ -185,7 +188,7 @@ ReportRow totalRow(RowType type, const Columns& patterns, const model::StandardA
   row.floorLevel = floorLevel;
   row.ceilingLevel = ceilingLevel;
   row.columns = expandRow(patterns, sum, layer, floorLevel, ceilingLevel, totals,
-                          countOf(over.size()), nullptr);
+                          countOf(over.size()), nullptr, ctx);
   for (std::string& cell : row.columns)
     if (cell.find('{') != std::string::npos) cell = SumUserFieldTags(cell, over);
   return row;
@@ -289,7 +292,7 @@ std::vector<ReportRow> BuildReportRows(std::span<const lgl_addr> spaces, Groupin
     row.space = f.ent.addr;
     labels::tags::SpaceFieldValues fields(f.ent, ctx, FormatTarget::Reports);
     row.columns = expandRow(patterns.data, row.record, row.layer, row.floorLevel, row.ceilingLevel,
-                            totals, 0, &fields);
+                            totals, 0, &fields, ctx);
     if (grouping == Grouping::ByLayer) dcal::assign(row.record.Category, "");
     data.push_back(std::move(row));
   }
@@ -338,11 +341,11 @@ std::vector<ReportRow> BuildReportRows(std::span<const lgl_addr> spaces, Groupin
         Columns one;
         one[0] = patterns.subHeading;
         head.columns[0] = expandRow(one, headRecord, head.layer, data[start].floorLevel,
-                                    data[start].ceilingLevel, totals, 0, nullptr)[0];
+                                    data[start].ceilingLevel, totals, 0, nullptr, ctx)[0];
       }
       const ReportRow& last = group.back();
       ReportRow subTotal = totalRow(RowType::SubTotal, patterns.subTotals, sum, last.layer,
-                                    last.floorLevel, last.ceilingLevel, totals, group);
+                                    last.floorLevel, last.ceilingLevel, totals, group, ctx);
       rows.push_back(std::move(head));
       for (std::size_t i = start; i < end; ++i) rows.push_back(data[i]);
       rows.push_back(std::move(subTotal));
@@ -350,7 +353,7 @@ std::vector<ReportRow> BuildReportRows(std::span<const lgl_addr> spaces, Groupin
     }
   }
   rows.push_back(
-      totalRow(RowType::Totals, patterns.totals, grand, kNoLayerText, 0.0, 0.0, totals, data));
+      totalRow(RowType::Totals, patterns.totals, grand, kNoLayerText, 0.0, 0.0, totals, data, ctx));
   return rows;
 }
 

@@ -173,6 +173,26 @@ TEST_F(ScanTest, NearestPrefersTheCloserAndSkipsMarkedOnRequest) {
   EXPECT_FALSE(ent_near(&e, 5, 3, &m, false));
 }
 
+// A line turned onto the other diagonal of its box keeps its extent, so the spatial index is left
+// as it was; the search asked again at the same place still measures the line where it is now.
+TEST_F(ScanTest, NearestAskedAgainSeesALineTurnedWithinItsExtent) {
+  PGSavevar()->pickradius = 10;
+  entity diagonal = addLine(0, 4, 10, 14);
+  mode_type m;
+  mode_init(&m);
+  mode_lyr(&m, 0);
+  entity e{};
+  for (int ask = 0; ask < 2; ++ask) {
+    ASSERT_TRUE(ent_near(&e, 8, 3, &m, false));
+    EXPECT_EQ(e.addr.ofs, onCur_.addr.ofs) << "3 units away against 6.4";
+  }
+  diagonal.u.lin.pt1 = Point{0, 14, 0};
+  diagonal.u.lin.pt2 = Point{10, 4, 0};
+  ASSERT_TRUE(ent_update(&diagonal));
+  ASSERT_TRUE(ent_near(&e, 8, 3, &m, false));
+  EXPECT_EQ(e.addr.ofs, diagonal.addr.ofs) << "2.1 units away now";
+}
+
 // The same search asked again at the same place and radius sees every change to the drawing in
 // between: a line added nearer, that line moved away, deleted, and a far line stretched nearer.
 TEST_F(ScanTest, NearestAskedAgainSeesTheDrawingChange) {

@@ -226,7 +226,7 @@ bool Document::relink(lgl_addr e, lgl_addr other) {
   if (from == to) return true;
   Storage& s = write();
   std::vector<Id> members;
-  if (const std::set<Id>* g = from ? s.entitiesInGroup(from) : nullptr) {
+  if (const IdList* g = from ? s.entitiesInGroup(from) : nullptr) {
     members.assign(g->begin(), g->end());
   } else {
     members.push_back(a);

@@ -150,7 +150,7 @@ void Document::clearScratchLayer(lgl_addr addr) {
   const Id id = layerId(addr);
   const LayerRecord* r = storage_->layer(id);
   if (!r || r->role != LayerRole::scratch) return;
-  if (const std::set<Id>* ids = storage_->entitiesOnLayer(id)) {
+  if (const IdList* ids = storage_->entitiesOnLayer(id)) {
     const std::vector<Id> doomed(ids->begin(), ids->end());
     for (Id e : doomed) deleteEntity(entityAddr(e));
   }

@@ -34,13 +34,15 @@ double roundingMargin(const Extent& box, double x, double y) {
 
 // One index the scan may walk: the next identifier after `after`, or 0.
 struct Driver {
+  const IdList* list = nullptr;
   const std::set<Id>* set = nullptr;
   const std::map<Id, int>* map = nullptr;
   const std::vector<Id>* sorted = nullptr;
-  std::vector<const std::set<Id>*> layers;
+  std::vector<const IdList*> layers;
   std::size_t size = 0;
 
   Id next(Id after) const {
+    if (list) return list->next(after);
     if (set) {
       auto it = set->upper_bound(after);
       return it == set->end() ? 0 : *it;
@@ -54,9 +56,9 @@ struct Driver {
       return it == sorted->end() ? 0 : *it;
     }
     Id best = 0;
-    for (const std::set<Id>* s : layers) {
-      auto it = s->upper_bound(after);
-      if (it != s->end() && (!best || *it < best)) best = *it;
+    for (const IdList* s : layers) {
+      const Id id = s->next(after);
+      if (id && (!best || id < best)) best = id;
     }
     return best;
   }
@@ -166,39 +168,41 @@ lgl_addr Document::scanNext(lgl_addr after, const ScanMode& m) {
 
   // Candidates: every index that covers the scan; the smallest is walked.
   std::vector<Driver> drivers;
-  static const std::set<Id> kEmpty;
+  drivers.reserve(3);
+  static const IdList kEmpty;
   switch (m.scope) {
     case ScanScope::group: {
-      const std::set<Id>* g = storage_->entitiesInGroup(m.group);
+      const IdList* g = storage_->entitiesInGroup(m.group);
       Driver d;
-      d.set = g ? g : &kEmpty;
-      drivers.push_back(d);
+      d.list = g ? g : &kEmpty;
+      drivers.push_back(std::move(d));
       break;
     }
     case ScanScope::selectionSet: {
       Driver d;
       d.set = &setMembers(m.set);
-      drivers.push_back(d);
+      d.size = d.set->size();
+      drivers.push_back(std::move(d));
       break;
     }
     default: {
       Driver d;
       for (Id l : scanLayers(m)) {
-        if (const std::set<Id>* s = storage_->entitiesOnLayer(l)) {
+        if (const IdList* s = storage_->entitiesOnLayer(l)) {
           d.layers.push_back(s);
           d.size += s->size();
         }
       }
       if (d.layers.size() == 1) {
-        d.set = d.layers.front();
+        d.list = d.layers.front();
       } else if (d.layers.empty()) {
-        d.set = &kEmpty;
+        d.list = &kEmpty;
       }
-      drivers.push_back(d);
+      drivers.push_back(std::move(d));
       break;
     }
   }
-  if (drivers.back().set) drivers.back().size = drivers.back().set->size();
+  if (drivers.back().list) drivers.back().size = drivers.back().list->size();
   const std::map<Id, int>* with =
       m.hasAttribute ? storage_->entitiesWithAttribute(modeAttributeName(m)) : nullptr;
   if (m.hasAttribute) {

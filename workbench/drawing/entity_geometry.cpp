@@ -149,7 +149,7 @@ void textCorners(const ent_text& t, Point c[4]) {
 
 Extent symbolExtent(const ent_symbol& sym, const Storage& s) {
   Extent def;
-  if (const std::set<Id>* ids = s.entitiesOnLayer(layerId(sym.symaddr))) {
+  if (const IdList* ids = s.entitiesOnLayer(layerId(sym.symaddr))) {
     for (Id id : *ids) def.add(s.entity(id)->extent);
   }
   Extent out;

@@ -6,12 +6,12 @@ namespace arvena::wb {
 
 Storage::Storage(SpatialIndex& spatial) : spatial_(spatial) {}
 
-const std::set<Id>* Storage::entitiesOnLayer(Id layer) const {
+const IdList* Storage::entitiesOnLayer(Id layer) const {
   auto it = byLayer_.find(layer);
   return it == byLayer_.end() ? nullptr : &it->second;
 }
 
-const std::set<Id>* Storage::entitiesInGroup(Id group) const {
+const IdList* Storage::entitiesInGroup(Id group) const {
   auto it = byGroup_.find(group);
   return it == byGroup_.end() ? nullptr : &it->second;
 }
@@ -51,7 +51,7 @@ void Storage::indexEntity(Id id, const EntityRecord& r) {
 
 void Storage::unindexEntity(Id id, const EntityRecord& r) {
   all_.erase(id);
-  auto drop = [id](std::unordered_map<Id, std::set<Id>>& index, Id key) {
+  auto drop = [id](std::unordered_map<Id, IdList>& index, Id key) {
     auto it = index.find(key);
     if (it == index.end()) return;
     it->second.erase(id);
@@ -84,8 +84,17 @@ void Storage::markChainDirty(Id chain) {
 void Storage::rawPutEntity(Id id, EntityRecord r) {
   auto it = entities_.find(id);
   if (it != entities_.end()) {
-    unindexEntity(id, it->second);
-    it->second = std::move(r);
+    // A change that leaves the layer, group and extent as they were (attributes, colour, text)
+    // leaves the indexes alone; the spatial index still counts it as a change, since what a
+    // nearest-entity search measures may have moved within the same extent.
+    EntityRecord& old = it->second;
+    if (old.layer == r.layer && old.group == r.group && old.extent == r.extent) {
+      old = std::move(r);
+      spatial_.touch();
+      return;
+    }
+    unindexEntity(id, old);
+    old = std::move(r);
   } else {
     it = entities_.emplace(id, std::move(r)).first;
   }

@@ -9,12 +9,12 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "workbench/drawing/id_list.h"
 #include "workbench/drawing/journal.h"
 #include "workbench/drawing/records.h"
 #include "workbench/drawing/spatial_index.h"
@@ -36,9 +36,9 @@ class Storage {
   const DrawingMeta& meta() const { return meta_; }
 
   std::size_t entityCount() const { return entities_.size(); }
-  const std::set<Id>& allEntities() const { return all_; }
-  const std::set<Id>* entitiesOnLayer(Id layer) const;
-  const std::set<Id>* entitiesInGroup(Id group) const;
+  const IdList& allEntities() const { return all_; }
+  const IdList* entitiesOnLayer(Id layer) const;
+  const IdList* entitiesInGroup(Id group) const;
   // Entities carrying an attribute of that name (value: how many of that name they carry).
   const std::map<Id, int>* entitiesWithAttribute(const std::string& name) const;
   const SpatialIndex& spatial() const { return spatial_; }
@@ -120,9 +120,9 @@ class Storage {
   std::unordered_map<Id, LayerRecord> layers_;
   DrawingMeta meta_;
 
-  std::set<Id> all_;
-  std::unordered_map<Id, std::set<Id>> byLayer_;
-  std::unordered_map<Id, std::set<Id>> byGroup_;
+  IdList all_;
+  std::unordered_map<Id, IdList> byLayer_;
+  std::unordered_map<Id, IdList> byGroup_;
   std::unordered_map<std::string, std::map<Id, int>> byAttribute_;
   std::unordered_set<Id> dirty_;
 
