@@ -139,17 +139,19 @@ std::string NewSpaceTag() {
   const double clock = host().host_clock ? host().host_clock() : 0.0;
   const std::string head = std::string(kTagPrefix) + TagTimeChars(TagTimeFromClock(clock));
   std::string counter = NextTagCounter();
-  for (int retries = 0; tagInUse(head + counter); ++retries) {
-    if (retries >= 1000) {
-      // Seeded from the clock so that a repeated run makes the same tag.
-      std::mt19937 gen(
-          static_cast<std::uint32_t>(std::llround(std::fmod(clock, 1.0) * 86400000.0)));
-      std::uniform_int_distribution<int> pick(0, 67);
-      counter.clear();
-      for (int i = 0; i < 3; ++i) counter += alphabetAt(pick(gen));
-      break;
-    }
+  for (int retries = 0; retries < 1000 && tagInUse(head + counter); ++retries)
     counter = advanceCounter(counter);
+  if (!tagInUse(head + counter)) return head + counter;
+  // Every counter of this moment is taken: three characters drawn at random, seeded from the
+  // clock so that a repeated run makes the same tag. A drawn tag is checked like a counted one,
+  // since two spaces sharing a tag would take each other's labels and companions.
+  std::mt19937 gen(static_cast<std::uint32_t>(std::llround(std::fmod(clock, 1.0) * 86400000.0)));
+  std::uniform_int_distribution<int> pick(0, 67);
+  constexpr int kDraws = 68 * 68 * 68;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    counter.clear();
+    for (int i = 0; i < 3; ++i) counter += alphabetAt(pick(gen));
+    if (!tagInUse(head + counter)) break;
   }
   return head + counter;
 }

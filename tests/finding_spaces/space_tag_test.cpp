@@ -152,6 +152,11 @@ TEST_F(TagCounter, EveryCounterTakenFallsBackToRepeatableCharacters) {
     tagAttribute(again, head + digits, atr_int, 0);
   }
   EXPECT_EQ(NewSpaceTag(), a);
+  // A drawn tag already carried by an entity is not handed out again.
+  tagAttribute(again, a, atr_int, 0);
+  const std::string b = NewSpaceTag();
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b.substr(0, 9), head);
 }
 
 }  // namespace
