@@ -20,6 +20,7 @@
 #include "macro/model/label_layer_option.h"
 #include "macro/ui/column_map_grid.h"
 #include "macro/ui/dcad_edit.h"
+#include "macro/ui/label_layer_controls.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
@@ -127,7 +128,7 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
   });
 
   tagMenu_ = new ColumnMapMenu(*stringGrid_, ColumnMapMenuKind::ImportTags, 1);
-  fillLabelLayers();
+  ShowLabelLayerChoice(*cbLblLyr_, *edLyrIx_);
   const automation::Object sheets = automation::getObject(workbook_, "WorkSheets");
   const auto count = automation::get(sheets, "Count").asInteger();
   for (std::int64_t i = 1; i <= count; ++i)
@@ -136,28 +137,6 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
                .asText()));
   if (cbSheets_->count() > 0) cbSheets_->setCurrentIndex(0);
   PopulateGrid();
-}
-
-void TImportXL::fillLabelLayers() {
-  const MacroLocals& l = locals();
-  cbLblLyr_->addItems({QStringLiteral("Current Layer"), QStringLiteral("Prefix + Layer"),
-                       QStringLiteral("Layer + Suffix")});
-  for (const std::string& n : model::LayerNames(l.LayersSorted)) cbLblLyr_->addItem(qs(n));
-  switch (l.LabelLayer.kind) {
-    case model::label_layer_mode::Prefix:
-      cbLblLyr_->setCurrentIndex(1);
-      break;
-    case model::label_layer_mode::Suffix:
-      cbLblLyr_->setCurrentIndex(2);
-      break;
-    case model::label_layer_mode::Named:
-      cbLblLyr_->setEditText(qs(dcal::view(l.LabelLayer.name)));
-      break;
-    default:
-      cbLblLyr_->setCurrentIndex(0);
-      break;
-  }
-  edLyrIx_->setText(qs(dcal::view(l.LabelLayer.index)));
 }
 
 std::string TImportXL::linkText() const {
@@ -303,12 +282,7 @@ void TImportXL::accept() {
   for (int r = selection_.first; r <= selection_.second; ++r)
     if (const auto problem = excel::RowProblem(grid_, r, numeric))
       return MessageInformation(kMsgExcelFailed, {*problem});
-  model::SaveLabelLayerChoice(
-      {cbLblLyr_->currentIndex() >= 0 &&
-               cbLblLyr_->itemText(cbLblLyr_->currentIndex()) == cbLblLyr_->currentText()
-           ? cbLblLyr_->currentIndex()
-           : -1,
-       cbLblLyr_->currentText().toStdString(), edLyrIx_->text().toStdString()});
+  model::SaveLabelLayerChoice(ReadLabelLayerChoice(*cbLblLyr_, *edLyrIx_));
   DialogBase::accept();
 }
 

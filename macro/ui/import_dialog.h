@@ -50,7 +50,6 @@ class TImportXL : public DialogBase {
   void takeHeader();
   void unitChosen(double size);
   void showUnit(double size);
-  void fillLabelLayers();
   void cellChanged(int row, int column);
   std::pair<int, int> selectedRows() const;
   std::string linkText() const;

@@ -43,6 +43,7 @@
 #include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/field_edit.h"
+#include "macro/ui/label_layer_controls.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {
@@ -347,31 +348,14 @@ void TfmSpaceProperties::fillCategories(const std::string& category) {
 }
 
 void TfmSpaceProperties::fillLabelLayers() {
-  const MacroLocals& l = locals();
   const QString keep = cbLblLyr_->count() > 0 ? cbLblLyr_->currentText() : QString();
   cbLblLyr_->clear();
-  cbLblLyr_->addItems({QStringLiteral("Current Layer"), QStringLiteral("Prefix + Layer"),
-                       QStringLiteral("Layer + Suffix")});
-  for (const std::string& n : model::LayerNames(l.LayersSorted)) cbLblLyr_->addItem(qs(n));
-  if (!keep.isEmpty()) {
-    cbLblLyr_->setEditText(keep);
+  if (keep.isEmpty()) {
+    ShowLabelLayerChoice(*cbLblLyr_, *edLyrIx_);
     return;
   }
-  switch (l.LabelLayer.kind) {
-    case model::label_layer_mode::Prefix:
-      cbLblLyr_->setCurrentIndex(1);
-      break;
-    case model::label_layer_mode::Suffix:
-      cbLblLyr_->setCurrentIndex(2);
-      break;
-    case model::label_layer_mode::Named:
-      cbLblLyr_->setEditText(qs(dcal::view(l.LabelLayer.name)));
-      break;
-    default:
-      cbLblLyr_->setCurrentIndex(0);
-      break;
-  }
-  edLyrIx_->setText(qs(dcal::view(l.LabelLayer.index)));
+  FillLabelLayerList(*cbLblLyr_);
+  cbLblLyr_->setEditText(keep);
 }
 
 void TfmSpaceProperties::buildUserFields(const std::vector<model::UserFieldValue>& values) {
@@ -635,10 +619,7 @@ void TfmSpaceProperties::accept() {
   MacroLocals& l = locals();
   const SpacePropertyValues v = Values();
   if (!isBlank(qs(v.name))) putNameFirst(v.name);
-  if (!existing_)
-    model::SaveLabelLayerChoice({cbLblLyr_->findText(cbLblLyr_->currentText(), Qt::MatchExactly),
-                                 cbLblLyr_->currentText().toStdString(),
-                                 edLyrIx_->text().toStdString()});
+  if (!existing_) model::SaveLabelLayerChoice(ReadLabelLayerChoice(*cbLblLyr_, *edLyrIx_));
   l.Opacity = model::OpacityFromPercent(v.opacityPercent);
   model::SaveInt("QvzrOpacity", l.Opacity);
   dcal::assign(l.NextNum, v.number);
