@@ -58,23 +58,6 @@ class ExportDialogs : public testing::ExportDialogTest {
     return file;
   }
 
-  static void linkSpace(lgl_addr address, int link, int row) {
-    entity e{};
-    ASSERT_TRUE(host().ent_get(&e, address));
-    model::StandardAtr rec{};
-    ASSERT_TRUE(model::ReadSpaceAtr(e, rec));
-    rec.ExcelNdx = static_cast<std::int16_t>(link);
-    rec.ExcelRow = static_cast<std::int16_t>(row);
-    ASSERT_TRUE(model::WriteSpaceAtr(e, rec));
-  }
-
-  static model::StandardAtr record(lgl_addr address) {
-    entity e{};
-    model::StandardAtr rec{};
-    EXPECT_TRUE(host().ent_get(&e, address) && model::ReadSpaceAtr(e, rec));
-    return rec;
-  }
-
   static std::vector<std::string> numbers(const excel::SpaceList& list) {
     std::vector<std::string> out;
     for (const auto& e : list.entries) out.push_back(e.number);

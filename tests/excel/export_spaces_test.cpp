@@ -64,23 +64,6 @@ class ExportSpaces : public testing::ReportTest {
     return n;
   }
 
-  static void linkSpace(lgl_addr address, int link, int row) {
-    entity e{};
-    ASSERT_TRUE(host().ent_get(&e, address));
-    model::StandardAtr rec{};
-    ASSERT_TRUE(model::ReadSpaceAtr(e, rec));
-    rec.ExcelNdx = static_cast<std::int16_t>(link);
-    rec.ExcelRow = static_cast<std::int16_t>(row);
-    ASSERT_TRUE(model::WriteSpaceAtr(e, rec));
-  }
-
-  static model::StandardAtr record(lgl_addr address) {
-    entity e{};
-    model::StandardAtr rec{};
-    EXPECT_TRUE(host().ent_get(&e, address) && model::ReadSpaceAtr(e, rec));
-    return rec;
-  }
-
   ExcelContext attach() {
     auto context = AttachExcel(ExcelUse::Export, false);
     EXPECT_TRUE(context);

@@ -54,6 +54,25 @@ class ReportTest : public LabelTest {
     return e.addr;
   }
 
+  // Links the space to a row of a stored workbook link.
+  static void linkSpace(lgl_addr address, int link, int row) {
+    entity e{};
+    ASSERT_TRUE(host().ent_get(&e, address));
+    model::StandardAtr rec{};
+    ASSERT_TRUE(model::ReadSpaceAtr(e, rec));
+    rec.ExcelNdx = static_cast<std::int16_t>(link);
+    rec.ExcelRow = static_cast<std::int16_t>(row);
+    ASSERT_TRUE(model::WriteSpaceAtr(e, rec));
+  }
+
+  // The space's record as stored.
+  static model::StandardAtr record(lgl_addr address) {
+    entity e{};
+    model::StandardAtr rec{};
+    EXPECT_TRUE(host().ent_get(&e, address) && model::ReadSpaceAtr(e, rec));
+    return rec;
+  }
+
   std::vector<reports::ReportRow> rows(reports::Grouping g, const std::string& title = "") {
     return reports::BuildReportRows(spaces_, g, title, reports::LoadColumnPatterns());
   }
