@@ -70,21 +70,30 @@ std::string printXmlPart(const pugi::xml_document& document) {
   return std::move(writer.out);
 }
 
+// Writes the entity of a character that XML markup reserves; false for any other character.
+bool appendMarkupEntity(std::string& out, char c) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      return true;
+    case '<':
+      out += "&lt;";
+      return true;
+    case '>':
+      out += "&gt;";
+      return true;
+    case '"':
+      out += "&quot;";
+      return true;
+    default:
+      return false;
+  }
+}
+
 void appendAttributeValue(std::string& out, std::string_view value) {
   for (char c : value) {
+    if (appendMarkupEntity(out, c)) continue;
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
       case '\t':
         out += "&#9;";
         break;
@@ -123,19 +132,8 @@ void appendNode(std::string& out, const pugi::xml_node& node) {
 void appendEscaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
+    if (appendMarkupEntity(out, c)) continue;
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
       case '\r':  // a carriage return written as it is would be read as a line feed
         out += "&#13;";
         break;
