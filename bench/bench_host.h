@@ -4,10 +4,17 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "macro/host/host_api.h"
+#include "macro/host/process_state.h"
+#include "macro/labels/unit_format_store.h"
+#include "macro/model/settings_files.h"
+#include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace arvena::bench {
 
@@ -36,6 +43,18 @@ inline wb::HostSetup benchHostSetup() {
   s.excelDir = dir("excel");
   s.clock = 46000.5;
   return s;
+}
+
+// A fresh host in fresh folders, without undo, bound to the plug-in, whose running state starts
+// zeroed in locals with the shipped settings and number formats loaded.
+inline void freshPluginHost(MacroLocals& locals) {
+  wb::resetHost(benchHostSetup());
+  gHost = wb::hostTable();
+  wb::document().setUndoLimit(0);
+  std::memset(static_cast<void*>(&locals), 0, sizeof locals);
+  processState().locals = &locals;
+  model::InitSettings("Arvena");
+  labels::LoadUnitFormats();
 }
 
 }  // namespace arvena::bench

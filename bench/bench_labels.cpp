@@ -33,13 +33,7 @@ MacroLocals gLocals;
 // A host whose folders lie in a fresh temporary folder, with every label setting stored in the
 // drawing so that no setting is looked up in the ini file.
 void freshHost() {
-  wb::resetHost(bench::benchHostSetup());
-  gHost = wb::hostTable();
-  wb::document().setUndoLimit(0);
-  std::memset(static_cast<void*>(&gLocals), 0, sizeof gLocals);
-  processState().locals = &gLocals;
-  model::InitSettings("Arvena");
-  labels::LoadUnitFormats();
+  bench::freshPluginHost(gLocals);
   for (int n = 1; n <= 5; ++n) {
     const std::string style = "QvzrSl" + std::to_string(n);
     model::SaveRl(style + "Siz", 96.0);

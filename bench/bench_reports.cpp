@@ -29,13 +29,7 @@ using namespace arvena;
 MacroLocals gLocals;
 
 void freshHost() {
-  wb::resetHost(bench::benchHostSetup());
-  gHost = wb::hostTable();
-  wb::document().setUndoLimit(0);
-  std::memset(static_cast<void*>(&gLocals), 0, sizeof gLocals);
-  processState().locals = &gLocals;
-  model::InitSettings("Arvena");
-  labels::LoadUnitFormats();
+  bench::freshPluginHost(gLocals);
   for (int n = 6; n <= 11; ++n) model::SaveRl("QvzrSl" + std::to_string(n) + "Siz", 12.0);
   dcal::assign(gLocals.ReportAlign, "LLRRRRRRRRLL");
   gLocals.RptLineColour = 0;
