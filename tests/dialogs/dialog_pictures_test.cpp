@@ -44,6 +44,16 @@ class DialogPictures : public SpaceDialogTest {
     dcal::assign(host().PGSavevar()->font, "romans");
   }
 
+  // The settings dialog at its minimum size showing the named page.
+  void checkSettingsPage(const char* page, const std::string& file) {
+    ui::TfmMacroSettings dialog;
+    dialog.resize(dialog.minimumSize());
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
+    ASSERT_TRUE(pages);
+    pages->setCurrentWidget(dialog.Control(QString::fromLatin1(page)));
+    check(dialog, file);
+  }
+
   void fields() {
     AddFieldDef(Field("FIN", UserFieldType::str, {"Carpet", 0, 0}));
     AddFieldDef(Field("OCC", UserFieldType::integer, {"", 2, 0}));
@@ -113,33 +123,18 @@ TEST_F(DialogPictures, SettingsLabels) {
 TEST_F(DialogPictures, SettingsReportColumns) {
   settingsTexts();
   fields();
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportData")));
-  check(dialog, "settings-report-columns.png");
+  checkSettingsPage("tsReportData", "settings-report-columns.png");
 }
 
 TEST_F(DialogPictures, SettingsReportFormat) {
   settingsTexts();
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsReportFormat")));
-  check(dialog, "settings-report-format.png");
+  checkSettingsPage("tsReportFormat", "settings-report-format.png");
 }
 
 TEST_F(DialogPictures, SettingsUserFields) {
   settingsTexts();
   fields();
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsUserDefined")));
-  check(dialog, "settings-user-fields.png");
+  checkSettingsPage("tsUserDefined", "settings-user-fields.png");
 }
 
 TEST_F(DialogPictures, SettingsCategories) {
@@ -150,22 +145,12 @@ TEST_F(DialogPictures, SettingsCategories) {
   ASSERT_GE(
       model::CreateCategory(*cats, "Office", true, 144, true, false, 2.7 * kMetre, false, 100), 0);
   model::SaveInt("QvzrStgCat", 0);
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsCat")));
-  check(dialog, "settings-categories.png");
+  checkSettingsPage("tsCat", "settings-categories.png");
 }
 
 TEST_F(DialogPictures, SettingsUnits) {
   settingsTexts();
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsUnits")));
-  check(dialog, "settings-units.png");
+  checkSettingsPage("tsUnits", "settings-units.png");
 }
 
 TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
@@ -173,12 +158,7 @@ TEST_F(DialogPictures, SettingsWallAndVoidOptions) {
   locals_.WalWidth = 0.1 * kMetre;
   locals_.CrtSurf = true;
   locals_.ShowPlin = 3;
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsWallOptions")));
-  check(dialog, "settings-wall-options.png");
+  checkSettingsPage("tsWallOptions", "settings-wall-options.png");
 }
 
 TEST_F(DialogPictures, SettingsProcessingOptions) {
@@ -186,12 +166,7 @@ TEST_F(DialogPictures, SettingsProcessingOptions) {
   locals_.NumInc = 1;
   locals_.NameInc = 1;
   locals_.RefreshLabelsAtStart = true;
-  ui::TfmMacroSettings dialog;
-  dialog.resize(dialog.minimumSize());
-  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tsMain"));
-  ASSERT_TRUE(pages);
-  pages->setCurrentWidget(dialog.Control(QStringLiteral("tsProcOptions")));
-  check(dialog, "settings-processing-options.png");
+  checkSettingsPage("tsProcOptions", "settings-processing-options.png");
 }
 
 }  // namespace
