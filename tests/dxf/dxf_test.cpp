@@ -158,8 +158,9 @@ TEST_F(DxfTest, ExportReadsBackInEzdxfWithTheSameEntities) {
                               {128, 64},
                               {64, 64, 0, true, 2}},
                              true, red);
+  // A fill colour no palette index gives exactly travels as a true colour.
   attrib fill{};
-  InitSolidFillAttribute(&fill, RGBtoDCADRGB(0, 0, 255), 1, 128);
+  InitSolidFillAttribute(&fill, RGBtoDCADRGB(10, 20, 250), 1, 128);
   ASSERT_TRUE(atr_add2ent(&space, &fill));
 
   const std::string out = path("drawing.dxf");
@@ -175,18 +176,19 @@ TEST_F(DxfTest, ExportReadsBackInEzdxfWithTheSameEntities) {
     {"type": "ARC", "center": [1, 1], "radius": 0.5, "angles": [0, 90]},
     {"type": "CIRCLE", "center": [2, 0], "radius": 0.25},
     {"type": "TEXT", "insert": [1, 2], "height": 0.5, "text": "Office", "rotation": 0},
-    {"type": "MTEXT", "insert": [1, 4], "height": 0.5, "text": "Room\nNorth"},
+    {"type": "MTEXT", "insert": [1, 4.5], "height": 0.5, "text": "Room\nNorth"},
     {"type": "LWPOLYLINE", "closed": true,
      "points": [[0, 0, 0], [20, 0, 0.5], [20, 10, 0], [0, 10, 0]]},
     {"type": "LWPOLYLINE", "closed": true,
      "points": [[2, 2, 0], [2, 4, 0], [4, 4, 0], [4, 2, 0]]},
-    {"type": "HATCH", "solid": true, "paths": 2, "area_rgb": 255}
+    {"type": "HATCH", "solid": true, "paths": 2, "area_rgb": 660730}
   ])");
   json entities = read["entities"];
   for (const json& e : entities) {
     EXPECT_EQ(e["layer"], "Rooms");
+    // Red is colour index 1 exactly: no true colour beside it.
     if (e["type"] != "HATCH") {
-      EXPECT_EQ(e["rgb"], 0xFF0000) << e.dump();
+      EXPECT_FALSE(e.contains("rgb")) << e.dump();
     }
   }
   expectSameEntities(expected, entities);
@@ -195,6 +197,159 @@ TEST_F(DxfTest, ExportReadsBackInEzdxfWithTheSameEntities) {
     if (l["name"] == "Hidden") hiddenOff = l["off"].get<bool>();
   }
   EXPECT_TRUE(hiddenOff);
+}
+
+// The header's extents and the active view cover every entity written, texts included, so that
+// readers size their page from them; a fill comes before its outline; a colour the palette gives
+// exactly is written as its index alone.
+TEST_F(DxfTest, ExportDescribesItsExtentsViewFontAndPaintingOrder) {
+  savevar* vars = PGSavevar();
+  dcal::assign(vars->font, "Romans");
+  const int32_t red = RGBtoDCADRGB(255, 0, 0);
+  const int32_t brick = RGBtoDCADRGB(178, 34, 34);
+  addLine(Point{0, 0, 0}, Point{320, 0, 0}, red);
+  entity room = addPolyline({{0, 0}, {320, 0}, {320, 160}, {0, 160}}, true, brick);
+  attrib fill{};
+  InitSolidFillAttribute(&fill, RGBtoDCADRGB(0, 0, 255), 1, 128);
+  ASSERT_TRUE(atr_add2ent(&room, &fill));
+  // A text reaching beyond the lines on both sides.
+  entity note = addText(Point{-64, 192, 0}, 32, "A NOTE WIDER THAN THE ROOM", red);
+  Point lo{}, hi{};
+  ent_extent(&note, &lo, &hi);
+  ASSERT_GT(hi.x, 320.0);
+
+  const std::string out = path("extents.dxf");
+  dxf::ExportSummary summary;
+  std::string error;
+  ASSERT_TRUE(dxf::exportDxfFile(out, summary, &error)) << error;
+  const json check = readWithEzdxf(out, "check");
+  ASSERT_TRUE(check.is_object());
+  EXPECT_TRUE(check["errors"].empty()) << check["errors"].dump();
+  EXPECT_EQ(check["version"], "AC1018");
+  EXPECT_TRUE(near(check["extmin"], json::array({-2.0, 0.0}), 1e-9)) << check.dump();
+  EXPECT_TRUE(near(check["extmax"], json::array({hi.x / 32, hi.y / 32}), 1e-9)) << check.dump();
+  EXPECT_TRUE(near(check["view_center"], json::array({(hi.x / 32 - 2) / 2, hi.y / 64}), 1e-9));
+  EXPECT_GE(check["view_height"].get<double>() * check["view_aspect"].get<double>(),
+            hi.x / 32 + 2);
+  EXPECT_GE(check["view_height"].get<double>(), hi.y / 32);
+  EXPECT_EQ(check["font"], "romans.shx");
+  const json order = check["order"];
+  ASSERT_EQ(order.size(), 4u) << order.dump();
+  EXPECT_EQ(order[1], "HATCH");
+  EXPECT_EQ(order[2], "LWPOLYLINE");
+
+  const json read = readWithEzdxf(out);
+  for (const json& e : read["entities"]) {
+    if (e["type"] == "LINE") {
+      EXPECT_FALSE(e.contains("rgb")) << "red is colour index 1: " << e.dump();
+    } else if (e["type"] == "LWPOLYLINE") {
+      EXPECT_EQ(e["rgb"], 0xB22222) << e.dump();
+    }
+  }
+}
+
+// Group 10 of an aligned TEXT is the left end of its baseline and group 11 the point it is aligned
+// on, as CAD programs write them.
+TEST_F(DxfTest, AlignedTextsWriteTheirBaselineStartAndAlignmentPoint) {
+  struct Case {
+    uint8_t just;
+    double angle;
+    int halign, valign;
+  };
+  const Case cases[] = {
+      {just_center, 0, 1, 0},          {just_right, 0, 2, 0},
+      {just_mid_left, 0, 0, 2},        {just_mid_center, std::numbers::pi / 6, 1, 2},
+      {just_right, -std::numbers::pi / 2, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.just));
+    TearDown();
+    SetUp();
+    entity t = newEntity(enttxt, 0);
+    t.u.txt.pnt = Point{320, 640, 0};
+    t.u.txt.size = 32;
+    t.u.txt.aspect = 1;
+    t.u.txt.ang = c.angle;
+    t.u.txt.just = c.just;
+    dcal::assign(t.u.txt.str, "Room 101");
+    t = added(t);
+    Point box[4];
+    txtbox(&t, box);
+
+    const std::string out = path("aligned.dxf");
+    dxf::ExportSummary summary;
+    std::string error;
+    ASSERT_TRUE(dxf::exportDxfFile(out, summary, &error)) << error;
+    const json read = readWithEzdxf(out);
+    ASSERT_EQ(read["entities"].size(), 1u);
+    const json& e = read["entities"][0];
+    EXPECT_TRUE(near(e["insert"], json::array({box[0].x / 32, box[0].y / 32}), 1e-6)) << e.dump();
+    EXPECT_TRUE(near(e["align_point"], json::array({10, 20}), 1e-9)) << e.dump();
+    EXPECT_EQ(e["halign"], c.halign);
+    EXPECT_EQ(e["valign"], c.valign);
+  }
+}
+
+// A text with line breaks goes out as MTEXT attached by the top (or middle) of its block, turned
+// by its angle in degrees, and comes back in where it was.
+TEST_F(DxfTest, MultiLineTextsKeepTheirPlaceThroughExportAndImport) {
+  struct Case {
+    uint8_t just;
+    double degrees;
+    int attachment;
+  };
+  const Case cases[] = {{just_left, 0, 1}, {just_center, 30, 2}, {just_mid_right, 90, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.just));
+    TearDown();
+    SetUp();
+    const double angle = c.degrees * std::numbers::pi / 180;
+    entity t = newEntity(enttxt, 0);
+    t.u.txt.pnt = Point{320, 640, 0};
+    t.u.txt.size = 32;
+    t.u.txt.aspect = 1;
+    t.u.txt.ang = angle;
+    t.u.txt.just = c.just;
+    dcal::assign(t.u.txt.str, "Room\nNorth\nWing");
+    t = added(t);
+
+    const std::string out = path("lines.dxf");
+    dxf::ExportSummary summary;
+    std::string error;
+    ASSERT_TRUE(dxf::exportDxfFile(out, summary, &error)) << error;
+    const json read = readWithEzdxf(out);
+    ASSERT_EQ(read["entities"].size(), 1u);
+    const json& e = read["entities"][0];
+    const bool middle = c.just >= just_mid_left;
+    // The top of the block lies one text height above the first baseline.
+    const double up = middle ? 0 : 32;
+    const json top = json::array(
+        {(320 - up * std::sin(angle)) / 32, (640 + up * std::cos(angle)) / 32});
+    EXPECT_TRUE(near(e["insert"], top, 1e-6)) << e.dump();
+    EXPECT_EQ(e.value("attachment", 1), c.attachment) << e.dump();
+    EXPECT_NEAR(e.value("rotation", 0.0), c.degrees, 1e-6) << e.dump();
+    EXPECT_EQ(e["text"], "Room\nNorth\nWing");
+
+    // Into an empty drawing again.
+    std::ifstream file(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    TearDown();
+    SetUp();
+    const std::string again = path("lines.dxf");
+    std::ofstream(again, std::ios::binary) << bytes;
+    dxf::ImportSummary in;
+    ASSERT_TRUE(dxf::importDxfFile(again, in, &error)) << error;
+    ASSERT_EQ(countOf(enttxt), 1);
+    mode_type mode{};
+    mode_init(&mode);
+    mode_lyr(&mode, lyr_all);
+    entity back{};
+    ASSERT_TRUE(ent_get(&back, ent_first(&mode)));
+    EXPECT_NEAR(back.u.txt.pnt.x, 320, 1e-6);
+    EXPECT_NEAR(back.u.txt.pnt.y, 640, 1e-6);
+    EXPECT_NEAR(back.u.txt.ang, angle, 1e-9);
+    EXPECT_EQ(back.u.txt.just, c.just);
+  }
 }
 
 TEST_F(DxfTest, ExportFailsWithAReasonWhenTheFileCannotBeWritten) {

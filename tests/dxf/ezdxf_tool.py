@@ -5,6 +5,9 @@
   ezdxf_tool.py read IN          prints the layers and model-space entities of IN as JSON
   ezdxf_tool.py read-flat IN     the same with block inserts exploded by ezdxf and every
                                  coordinate converted to inches
+  ezdxf_tool.py check IN         audits IN and prints the audit's errors, the header's extents,
+                                 the active viewport, the STANDARD style's font and the kinds of
+                                 the model-space entities in file order
 """
 import json
 import sys
@@ -67,9 +70,17 @@ def describe(e):
     elif t == "TEXT":
         d["insert"], d["height"] = point(e.dxf.insert), round(e.dxf.height, 6)
         d["text"], d["rotation"] = e.dxf.text, round(e.dxf.rotation, 6)
+        if e.dxf.halign or e.dxf.valign:
+            d["align_point"] = point(e.dxf.align_point)
+            d["halign"], d["valign"] = e.dxf.halign, e.dxf.valign
     elif t == "MTEXT":
         d["insert"], d["height"] = point(e.dxf.insert), round(e.dxf.char_height, 6)
         d["text"] = e.plain_text()
+        if e.dxf.attachment_point != 1:
+            d["attachment"] = e.dxf.attachment_point
+        rotation = round(e.get_rotation() % 360, 6) % 360
+        if rotation:
+            d["rotation"] = rotation
     elif t == "HATCH":
         d["solid"] = bool(e.dxf.solid_fill)
         d["paths"] = len(e.paths)
@@ -127,5 +138,19 @@ def read(path):
                "entities": entities}, sys.stdout)
 
 
+def check(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    vport = doc.viewports.get("*Active")[0]
+    json.dump({"errors": [str(e.message) for e in auditor.errors],
+               "version": doc.dxfversion,
+               "extmin": point(doc.header["$EXTMIN"]), "extmax": point(doc.header["$EXTMAX"]),
+               "view_center": point(vport.dxf.center), "view_height": vport.dxf.height,
+               "view_aspect": vport.dxf.aspect_ratio,
+               "font": doc.styles.get("STANDARD").dxf.font,
+               "order": [e.dxftype() for e in doc.modelspace()]}, sys.stdout)
+
+
 if __name__ == "__main__":
-    {"write-plan": write_plan, "read": read, "read-flat": read_flat}[sys.argv[1]](sys.argv[2])
+    {"write-plan": write_plan, "read": read, "read-flat": read_flat,
+     "check": check}[sys.argv[1]](sys.argv[2])

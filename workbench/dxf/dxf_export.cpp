@@ -103,6 +103,21 @@ int nearestIndex(uint32_t rgb) {
   return best;
 }
 
+// The true colour to write beside a colour index: none (-1) when the index gives the colour
+// exactly, so that readers without true colours and readers with them agree.
+int trueColour(uint32_t rgb, int index) {
+  const auto channel = [](double v) { return static_cast<uint32_t>(std::lround(v * 255.0)); };
+  const uint32_t indexed = channel(dxfColors[index][0]) << 16 | channel(dxfColors[index][1]) << 8 |
+                           channel(dxfColors[index][2]);
+  return indexed == rgb ? -1 : static_cast<int>(rgb);
+}
+
+// Attributes of an entity or layer in the given colour.
+DL_Attributes colouredAs(const std::string& layerName, uint32_t rgb, const char* lineType) {
+  const int index = nearestIndex(rgb);
+  return DL_Attributes(layerName, index, trueColour(rgb, index), 0, lineType);
+}
+
 // Layer names lose the characters DXF does not allow in them.
 std::string dxfName(std::string_view name) {
   std::string out(name);
@@ -127,18 +142,15 @@ class Exporter {
   void writeLayers(const std::vector<layer>& layers) {
     w_.tableLayers(static_cast<int>(layers.size()));
     for (const layer& l : layers) {
-      const uint32_t rgb = rgbOf(l.color);
-      const int index = nearestIndex(rgb);
       // dxflib writes the colour negative itself for a layer that is off.
-      DL_Attributes a(dxfName(dcal::view(l.name)), index, static_cast<int>(rgb), 0, "CONTINUOUS");
+      const DL_Attributes a = colouredAs(dxfName(dcal::view(l.name)), rgbOf(l.color), "CONTINUOUS");
       dxf_.writeLayer(w_, DL_LayerData(dxfName(dcal::view(l.name)), 0, l.on == 0), a);
     }
     w_.tableEnd();
   }
 
   void writeEntity(entity& e, const std::string& layerName) {
-    const uint32_t rgb = rgbOf(e.color);
-    const DL_Attributes a(layerName, nearestIndex(rgb), static_cast<int>(rgb), 0, "BYLAYER");
+    const DL_Attributes a = colouredAs(layerName, rgbOf(e.color), "BYLAYER");
     switch (e.enttype) {
       case entlin:
         dxf_.writeLine(w_,
@@ -159,7 +171,7 @@ class Exporter {
             a);
         break;
       case enttxt:
-        writeText(e.u.txt, a);
+        writeText(e, a);
         break;
       case entpln:
         writePolyline(e, a);
@@ -193,35 +205,52 @@ class Exporter {
     }
   }
 
-  void writeText(const ent_text& t, const DL_Attributes& a) {
+  void writeText(entity& e, const DL_Attributes& a) {
+    const ent_text& t = e.u.txt;
     const std::string text = dcal::str(t.str);
     const int column = t.just % 3;
     const bool middle = t.just >= just_mid_left && t.just <= just_mid_right;
-    const double x = inches(t.pnt.x), y = inches(t.pnt.y), h = inches(t.size);
+    const double h = inches(t.size);
     if (text.find('\n') != std::string::npos) {
-      std::string m;
-      for (char c : text) {
-        if (c == '\n') {
-          m += "\\P";
-        } else {
-          m += c;
-        }
-      }
-      // Attachment: top row 1..3, middle row 4..6, bottom row 7..9; the first line's baseline is
-      // the point of a text of the workbench, the nearest is the top row.
-      const int attach = (middle ? 4 : 1) + column;
-      dxf_.writeMText(w_,
-                      DL_MTextData(x, y, 0, std::cos(t.ang), std::sin(t.ang), 0, h, 0, attach, 1, 1,
-                                   1.0, m, "STANDARD", t.ang),
-                      a);
+      writeMText(t, text, column, middle, a);
       return;
     }
+    // Group 10 is the left end of the baseline and group 11 the justification point, as CAD
+    // programs write them; readers that ignore the justification then still place the text.
+    Point box[4];
+    txtbox(&e, box);
+    const double x = inches(t.pnt.x), y = inches(t.pnt.y);
+    const double bx = inches(box[0].x), by = inches(box[0].y);
     const int hJust = column;
     const int vJust = middle ? 2 : 0;
     dxf_.writeText(w_,
-                   DL_TextData(x, y, 0, x, y, 0, h, t.aspect > 0 ? t.aspect : 1.0, 0, hJust, vJust,
-                               text, "STANDARD", t.ang),
+                   DL_TextData(bx, by, 0, x, y, 0, h, t.aspect > 0 ? t.aspect : 1.0, 0, hJust,
+                               vJust, text, "STANDARD", t.ang),
                    a);
+  }
+
+  // A text with line breaks as MTEXT. The workbench places such a text by its first line's
+  // baseline (or the middle of the block for the middle justifications); MTEXT places it by the
+  // top of the block, so the insertion point moves up by one text height (half the block's
+  // height for the middle row, which MTEXT measures the same way).
+  void writeMText(const ent_text& t, const std::string& text, int column, bool middle,
+                  const DL_Attributes& a) {
+    std::string m;
+    for (char c : text) {
+      if (c == '\n') {
+        m += "\\P";
+      } else {
+        m += c;
+      }
+    }
+    const double up = middle ? 0.0 : t.size;
+    const double x = inches(t.pnt.x - up * std::sin(t.ang));
+    const double y = inches(t.pnt.y + up * std::cos(t.ang));
+    const int attach = (middle ? 4 : 1) + column;
+    dxf_.writeMText(w_,
+                    DL_MTextData(x, y, 0, std::cos(t.ang), std::sin(t.ang), 0, inches(t.size), 0,
+                                 attach, 1, 2, 1.0, m, "STANDARD", t.ang),
+                    a);
   }
 
   void writeLoop(const std::vector<Point>& points, const std::vector<double>& bulges, bool closed,
@@ -236,24 +265,24 @@ class Exporter {
 
   void writePolyline(entity& e, const DL_Attributes& a) {
     const std::vector<Loop> loops = loopsOf(vertexChain(e));
+    // The fill goes first: readers that paint in file order then draw the outline over it.
+    const str12 name = dcal::make<str12>("DC_FILL");
+    attrib fillAttribute{};
+    if (atr_entfind(&e, &name, &fillAttribute) && fillAttribute.atrtype == atr_str255) {
+      dcal_fill fill{};
+      std::memcpy(&fill, fillAttribute.v.long_val, sizeof fill);
+      if (fill.magic == 'F') writeFill(loops, fill, a);
+    }
     for (std::size_t i = 0; i < loops.size(); ++i) {
       // Voids (every loop after the first) are closed whatever the outline is.
       writeLoop(loops[i].points, loops[i].bulges, e.u.pln.closed != 0 || i > 0, a);
     }
-    const str12 name = dcal::make<str12>("DC_FILL");
-    attrib fillAttribute{};
-    if (!atr_entfind(&e, &name, &fillAttribute) || fillAttribute.atrtype != atr_str255) return;
-    dcal_fill fill{};
-    std::memcpy(&fill, fillAttribute.v.long_val, sizeof fill);
-    if (fill.magic == 'F') writeFill(loops, fill, a);
   }
 
   // A solid HATCH over the loops; each side is a line edge or, with a bulge, an arc edge.
   void writeFill(const std::vector<Loop>& loops, const dcal_fill& fill,
                  const DL_Attributes& outline) {
-    const uint32_t rgb = rgbOf(fill.color);
-    const DL_Attributes a(outline.getLayer(), nearestIndex(rgb), static_cast<int>(rgb), 0,
-                          "BYLAYER");
+    const DL_Attributes a = colouredAs(outline.getLayer(), rgbOf(fill.color), "BYLAYER");
     dxf_.writeHatch1(w_, DL_HatchData(static_cast<int>(loops.size()), true, 1.0, 0.0, "SOLID"), a);
     for (const Loop& loop : loops) {
       const std::size_t n = loop.points.size();
@@ -298,6 +327,170 @@ class Exporter {
   }
 };
 
+// Calls f with every entity of the listed layers and its layer's DXF name, layer by layer.
+template <typename F>
+void forEachEntity(const std::vector<layer>& layers, F&& f) {
+  for (const layer& l : layers) {
+    const std::string name = dxfName(dcal::view(l.name));
+    mode_type mode{};
+    mode_init(&mode);
+    mode_1lyr(&mode, l.addr);
+    for (lgl_addr a = ent_first(&mode); !dcal::isNil(a); a = ent_next(a, &mode)) {
+      entity e{};
+      if (ent_get(&e, a)) f(e, name);
+    }
+  }
+}
+
+bool written(int32_t type) {
+  return type == entlin || type == entarc || type == entcrc || type == enttxt || type == entpln ||
+         type == entply || type == entslb;
+}
+
+// The box round everything the export writes, in the file's units (inches).
+struct Extents {
+  Point lo{0, 0, 0}, hi{0, 0, 0};
+  bool empty = true;
+};
+
+Extents drawingExtents(const std::vector<layer>& layers) {
+  Extents x;
+  forEachEntity(layers, [&x](entity& e, const std::string&) {
+    if (!written(e.enttype)) return;
+    Point lo{}, hi{};
+    ent_extent(&e, &lo, &hi);
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) ||
+        !std::isfinite(hi.y)) {
+      return;
+    }
+    if (x.empty) {
+      x.lo = lo, x.hi = hi, x.empty = false;
+      return;
+    }
+    x.lo.x = std::min(x.lo.x, lo.x), x.lo.y = std::min(x.lo.y, lo.y);
+    x.hi.x = std::max(x.hi.x, hi.x), x.hi.y = std::max(x.hi.y, hi.y);
+  });
+  x.lo = Point{inches(x.lo.x), inches(x.lo.y), 0};
+  x.hi = Point{inches(x.hi.x), inches(x.hi.y), 0};
+  return x;
+}
+
+void writePoint(const TextWriter& w, int code, const Point& p) {
+  w.dxfReal(code, p.x);
+  w.dxfReal(code + 10, p.y);
+  w.dxfReal(code + 20, 0.0);
+}
+
+// The header: AutoCAD 2004 text (the first version with true colours), inches, and the drawing's
+// extents, which readers use to size the page and the first view.
+void writeHeader(const TextWriter& w, const Extents& x) {
+  // dxflib's readers recognise their own files by this comment (and read MTEXT angles in
+  // degrees only then).
+  w.comment("dxflib " DL_VERSION);
+  w.sectionHeader();
+  w.dxfString(9, "$ACADVER");
+  w.dxfString(1, "AC1018");
+  w.dxfString(9, "$HANDSEED");
+  w.dxfHex(5, 0xFFFF);
+  w.dxfString(9, "$INSUNITS");
+  w.dxfInt(70, 1);
+  w.dxfString(9, "$EXTMIN");
+  writePoint(w, 10, x.lo);
+  w.dxfString(9, "$EXTMAX");
+  writePoint(w, 10, x.hi);
+  w.dxfString(9, "$LIMMIN");
+  w.dxfReal(10, x.lo.x);
+  w.dxfReal(20, x.lo.y);
+  w.dxfString(9, "$LIMMAX");
+  w.dxfReal(10, x.hi.x);
+  w.dxfReal(20, x.hi.y);
+  w.sectionEnd();
+}
+
+// The viewport table with the one active viewport, centred on the drawing and showing all of it
+// with a twentieth to spare on each side.
+void writeActiveViewport(const TextWriter& w, const Extents& x) {
+  const double width = std::max(x.hi.x - x.lo.x, 1.0);
+  const double height = std::max(x.hi.y - x.lo.y, 1.0);
+  const double aspect = std::clamp(width / height, 0.2, 5.0);
+  const double viewHeight = 1.1 * std::max(height, width / aspect);
+  w.dxfString(0, "TABLE");
+  w.dxfString(2, "VPORT");
+  w.dxfHex(5, 0x8);
+  w.dxfString(100, "AcDbSymbolTable");
+  w.dxfInt(70, 1);
+  w.dxfString(0, "VPORT");
+  w.handle();
+  w.dxfString(100, "AcDbSymbolTableRecord");
+  w.dxfString(100, "AcDbViewportTableRecord");
+  w.dxfString(2, "*Active");
+  w.dxfInt(70, 0);
+  w.dxfReal(10, 0.0);
+  w.dxfReal(20, 0.0);
+  w.dxfReal(11, 1.0);
+  w.dxfReal(21, 1.0);
+  w.dxfReal(12, (x.lo.x + x.hi.x) / 2);
+  w.dxfReal(22, (x.lo.y + x.hi.y) / 2);
+  w.dxfReal(13, 0.0);
+  w.dxfReal(23, 0.0);
+  w.dxfReal(14, 1.0);
+  w.dxfReal(24, 1.0);
+  w.dxfReal(15, 1.0);
+  w.dxfReal(25, 1.0);
+  w.dxfReal(16, 0.0);
+  w.dxfReal(26, 0.0);
+  w.dxfReal(36, 1.0);
+  w.dxfReal(17, 0.0);
+  w.dxfReal(27, 0.0);
+  w.dxfReal(37, 0.0);
+  w.dxfReal(40, viewHeight);
+  w.dxfReal(41, aspect);
+  w.dxfReal(42, 50.0);
+  w.dxfReal(43, 0.0);
+  w.dxfReal(44, 0.0);
+  w.dxfReal(50, 0.0);
+  w.dxfReal(51, 0.0);
+  w.dxfInt(71, 0);
+  w.dxfInt(72, 100);
+  w.dxfInt(73, 1);
+  w.dxfInt(74, 3);
+  w.dxfInt(75, 0);
+  w.dxfInt(76, 0);
+  w.dxfInt(77, 0);
+  w.dxfInt(78, 0);
+  w.dxfString(0, "ENDTAB");
+}
+
+// The font file a text style names for the drawing's font: a name with an extension as it is, a
+// CAD font name (such as "Romans") as its shape file, and the plain "txt" font when none is set.
+std::string fontFile(std::string font) {
+  if (font.empty()) return "txt.shx";
+  if (font.find('.') != std::string::npos) return font;
+  std::transform(font.begin(), font.end(), font.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return font + ".shx";
+}
+
+// The style table with STANDARD, naming the drawing's font so that readers draw texts in it
+// rather than in a wider face of their own choosing.
+void writeStandardStyle(const TextWriter& w, const std::string& font) {
+  w.tableStyle(1);
+  w.dxfString(0, "STYLE");
+  w.handle();
+  w.dxfString(100, "AcDbSymbolTableRecord");
+  w.dxfString(100, "AcDbTextStyleTableRecord");
+  w.dxfString(2, "STANDARD");
+  w.dxfInt(70, 0);
+  w.dxfReal(40, 0.0);
+  w.dxfReal(41, 1.0);
+  w.dxfReal(50, 0.0);
+  w.dxfInt(71, 0);
+  w.dxfReal(42, 2.5);
+  w.dxfString(3, fontFile(font));
+  w.dxfString(4, "");
+  w.tableEnd();
+}
+
 }  // namespace
 
 std::string ExportSummary::text() const {
@@ -319,16 +512,16 @@ std::string exportDxf(ExportSummary& summary) {
     layer l{};
     if (lyr_get(lyr, &l) && l.lyrkind == -1) layers.push_back(l);
   }
+  const Extents extents = drawingExtents(layers);
+  const savevar* vars = PGSavevar();
+  const std::string font = vars ? dcal::str(vars->font) : std::string();
 
   DL_Dxf dxf;
   TextWriter w;
-  dxf.writeHeader(w);
-  w.dxfString(9, "$INSUNITS");
-  w.dxfInt(70, 1);  // inches
-  w.sectionEnd();
+  writeHeader(w, extents);
 
   w.sectionTables();
-  dxf.writeVPort(w);
+  writeActiveViewport(w, extents);
   w.tableLinetypes(3);
   dxf.writeLinetype(w, DL_LinetypeData("BYBLOCK", "BYBLOCK", 0, 0, 0.0));
   dxf.writeLinetype(w, DL_LinetypeData("BYLAYER", "BYLAYER", 0, 0, 0.0));
@@ -336,9 +529,7 @@ std::string exportDxf(ExportSummary& summary) {
   w.tableEnd();
   Exporter exporter(dxf, w, summary);
   exporter.writeLayers(layers);
-  w.tableStyle(1);
-  dxf.writeStyle(w, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  w.tableEnd();
+  writeStandardStyle(w, font);
   dxf.writeView(w);
   dxf.writeUcs(w);
   w.tableAppid(1);
@@ -357,16 +548,9 @@ std::string exportDxf(ExportSummary& summary) {
   w.sectionEnd();
 
   w.sectionEntities();
-  for (const layer& l : layers) {
-    const std::string name = dxfName(dcal::view(l.name));
-    mode_type mode{};
-    mode_init(&mode);
-    mode_1lyr(&mode, l.addr);
-    for (lgl_addr a = ent_first(&mode); !dcal::isNil(a); a = ent_next(a, &mode)) {
-      entity e{};
-      if (ent_get(&e, a)) exporter.writeEntity(e, name);
-    }
-  }
+  forEachEntity(layers, [&](entity& e, const std::string& layerName) {
+    exporter.writeEntity(e, layerName);
+  });
   w.sectionEnd();
   dxf.writeObjects(w);
   dxf.writeObjectsEnd(w);

@@ -17,6 +17,7 @@
 
 #include "contract/short_string.hpp"
 #include "workbench/api/host_api.h"
+#include "workbench/geometry/text_metrics.h"
 
 namespace arvena::wb::dxf {
 
@@ -172,6 +173,15 @@ class Collector : public DL_CreationAdapter {
     s.text = plainMText(d.text);
     const int attach = std::clamp(d.attachmentPoint, 1, 9) - 1;
     s.just = static_cast<uint8_t>(attach % 3 + (attach / 3 == 1 ? 3 : 0));
+    // MTEXT is placed by the top (attachment row 1) or the bottom (row 3) of its block; a text of
+    // the workbench by its first line's baseline, so the point moves down by one text height, or
+    // up by the lines below the first. The middle row means the block's middle in both.
+    const double lines = static_cast<double>(std::count(s.text.begin(), s.text.end(), '\n') + 1);
+    const double down = attach / 3 == 0   ? d.height
+                        : attach / 3 == 2 ? -(lines - 1) * geometry::kLinePitch * d.height
+                                          : 0.0;
+    s.x1 += down * std::sin(s.angle);
+    s.y1 -= down * std::cos(s.angle);
     push(std::move(s));
   }
 

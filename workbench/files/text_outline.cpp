@@ -113,6 +113,16 @@ QString textFamily(const ent_text& text) {
 QPainterPath textOutline(const ent_text& text, const Point box[4]) {
   QPainterPath out;
   out.setFillRule(Qt::WindingFill);
+  const std::vector<ent_text> lines = geometry::textLines(text);
+  if (lines.size() > 1) {
+    // Each line of a text with line breaks is drawn into its own box.
+    for (const ent_text& line : lines) {
+      Point lineBox[4];
+      geometry::textBox(line, lineBox);
+      out.addPath(textOutline(line, lineBox));
+    }
+    return out;
+  }
   const std::string_view str = dcal::view(text.str);
   const double total = geometry::textAdvanceSum(str);
   if (str.empty() || !(total > 0)) return out;

@@ -16,7 +16,8 @@ QString textFamily(const ent_text& text);
 
 // The glyph outlines of the text in drawing coordinates, fitted into the box whose corners (lower
 // left, lower right, upper right, upper left, as txtbox returns them) are given. Underlined text
-// gets a bar below its baseline. Fill the path with the winding rule.
+// gets a bar below its baseline. A text with line breaks draws each of its lines into that line's
+// own box (geometry::textLines), inside the whole box given. Fill the path with the winding rule.
 QPainterPath textOutline(const ent_text& text, const Point box[4]);
 
 }  // namespace arvena::wb::files

@@ -1,5 +1,6 @@
 #include "workbench/geometry/text_metrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -70,7 +71,10 @@ double textAdvanceSum(std::string_view utf8) {
   return sum;
 }
 
-void textBox(const ent_text& t, Point corners[4]) {
+namespace {
+
+// The box of a text of one line.
+void lineBox(const ent_text& t, Point corners[4]) {
   const double h = t.size;
   const double w = textAdvanceSum(dcal::view(t.str)) * h * t.aspect;
   const double lean = std::isfinite(std::tan(t.slant)) ? std::tan(t.slant) : 0.0;
@@ -102,6 +106,68 @@ void textBox(const ent_text& t, Point corners[4]) {
   for (int i = 0; i < 4; ++i) {
     const double u = local[i][0];
     const double v = local[i][1];
+    corners[i] = Point{t.pnt.x + u * c - v * s, t.pnt.y + u * s + v * c, t.pnt.z};
+  }
+}
+
+}  // namespace
+
+std::vector<ent_text> textLines(const ent_text& t) {
+  const std::string_view text = dcal::view(t.str);
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (parts.size() == 1) return {t};
+
+  const bool middle = t.just == just_mid_left || t.just == just_mid_center || t.just == just_mid_right;
+  const double pitch = kLinePitch * t.size;
+  const double below = static_cast<double>(parts.size() - 1) * pitch;
+  // Height of the insertion point above the first line's baseline.
+  const double firstDrop = middle ? (t.size - below) / 2 : 0.0;
+  const double c = std::cos(t.ang), s = std::sin(t.ang);
+  std::vector<ent_text> lines;
+  lines.reserve(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    ent_text line = t;
+    dcal::assign(line.str, parts[k]);
+    line.just = static_cast<uint8_t>(middle ? t.just - just_mid_left : t.just);
+    const double down = firstDrop + static_cast<double>(k) * pitch;
+    line.pnt.x = t.pnt.x + down * s;
+    line.pnt.y = t.pnt.y - down * c;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void textBox(const ent_text& t, Point corners[4]) {
+  const std::vector<ent_text> lines = textLines(t);
+  if (lines.size() == 1) {
+    lineBox(t, corners);
+    return;
+  }
+  // Every line's corners in the text's frame (u along the baseline, v upwards from the
+  // insertion point); the box spans their extremes.
+  const double c = std::cos(t.ang), s = std::sin(t.ang);
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  bool first = true;
+  for (const ent_text& line : lines) {
+    Point k[4];
+    lineBox(line, k);
+    for (const Point& p : k) {
+      const double dx = p.x - t.pnt.x, dy = p.y - t.pnt.y;
+      const double u = dx * c + dy * s, v = -dx * s + dy * c;
+      u0 = first ? u : std::min(u0, u), u1 = first ? u : std::max(u1, u);
+      v0 = first ? v : std::min(v0, v), v1 = first ? v : std::max(v1, v);
+      first = false;
+    }
+  }
+  const double local[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int i = 0; i < 4; ++i) {
+    const double u = local[i][0], v = local[i][1];
     corners[i] = Point{t.pnt.x + u * c - v * s, t.pnt.y + u * s + v * c, t.pnt.z};
   }
 }

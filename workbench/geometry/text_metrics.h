@@ -15,6 +15,14 @@
 // the just_mid_* codes; that point is the insertion point. Finally the box turns by the text
 // angle about the insertion point.
 //
+// A text with line breaks ("\n") is laid out as several lines, one below the other at a pitch of
+// 5/3 of the text height (the usual line spacing of CAD programs' multi-line text). Each line is
+// placed as a one-line text of its own with the same height, angle, slant and column (left, centre
+// or right): the first line's baseline passes through the insertion point for just_left,
+// just_center and just_right; for the just_mid_* codes the insertion point is the middle of the
+// whole block, from the last line's baseline to the first line's top. The box of such a text is
+// the smallest box in the text's frame that holds every line's box.
+//
 // The corners are returned as lower-left, lower-right, upper-right, upper-left of the text as
 // drawn (so corner 0 to corner 1 runs along the baseline in the text's direction), all at the
 // insertion point's z. A renderer that draws each character's glyph scaled into its advance cell
@@ -22,6 +30,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "contract/dcal.h"
 
@@ -35,5 +44,12 @@ double textAdvanceSum(std::string_view utf8);
 
 // The four corners of the text's box, as described above.
 void textBox(const ent_text& t, Point corners[4]);
+
+// Distance between the baselines of two lines of a text, in text heights.
+constexpr double kLinePitch = 5.0 / 3.0;
+
+// The lines of a text with line breaks, each as a one-line text placed as described above; a
+// text without line breaks is its own single line.
+std::vector<ent_text> textLines(const ent_text& t);
 
 }  // namespace arvena::wb::geometry
