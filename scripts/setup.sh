@@ -13,6 +13,7 @@ packages=(
   libgeos-dev
   libdxflib-dev python3-ezdxf
   python3-openpyxl libreoffice-calc-nogui libxlsxwriter-dev
+  libreoffice-draw-nogui librecad poppler-utils
   fonts-dejavu-core
 )
 

@@ -229,8 +229,7 @@ TEST_F(DxfTest, ExportDescribesItsExtentsViewFontAndPaintingOrder) {
   EXPECT_TRUE(near(check["extmin"], json::array({-2.0, 0.0}), 1e-9)) << check.dump();
   EXPECT_TRUE(near(check["extmax"], json::array({hi.x / 32, hi.y / 32}), 1e-9)) << check.dump();
   EXPECT_TRUE(near(check["view_center"], json::array({(hi.x / 32 - 2) / 2, hi.y / 64}), 1e-9));
-  EXPECT_GE(check["view_height"].get<double>() * check["view_aspect"].get<double>(),
-            hi.x / 32 + 2);
+  EXPECT_GE(check["view_height"].get<double>() * check["view_aspect"].get<double>(), hi.x / 32 + 2);
   EXPECT_GE(check["view_height"].get<double>(), hi.y / 32);
   EXPECT_EQ(check["font"], "romans.shx");
   const json order = check["order"];
@@ -257,8 +256,10 @@ TEST_F(DxfTest, AlignedTextsWriteTheirBaselineStartAndAlignmentPoint) {
     int halign, valign;
   };
   const Case cases[] = {
-      {just_center, 0, 1, 0},          {just_right, 0, 2, 0},
-      {just_mid_left, 0, 0, 2},        {just_mid_center, std::numbers::pi / 6, 1, 2},
+      {just_center, 0, 1, 0},
+      {just_right, 0, 2, 0},
+      {just_mid_left, 0, 0, 2},
+      {just_mid_center, std::numbers::pi / 6, 1, 2},
       {just_right, -std::numbers::pi / 2, 2, 0},
   };
   for (const Case& c : cases) {
@@ -323,8 +324,8 @@ TEST_F(DxfTest, MultiLineTextsKeepTheirPlaceThroughExportAndImport) {
     const bool middle = c.just >= just_mid_left;
     // The top of the block lies one text height above the first baseline.
     const double up = middle ? 0 : 32;
-    const json top = json::array(
-        {(320 - up * std::sin(angle)) / 32, (640 + up * std::cos(angle)) / 32});
+    const json top =
+        json::array({(320 - up * std::sin(angle)) / 32, (640 + up * std::cos(angle)) / 32});
     EXPECT_TRUE(near(e["insert"], top, 1e-6)) << e.dump();
     EXPECT_EQ(e.value("attachment", 1), c.attachment) << e.dump();
     EXPECT_NEAR(e.value("rotation", 0.0), c.degrees, 1e-6) << e.dump();

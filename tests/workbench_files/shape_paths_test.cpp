@@ -255,6 +255,37 @@ TEST(TextOutline, UnderlineRunsBelowTheWholeBaseline) {
   EXPECT_NEAR(r.right(), box[1].x, 1e-9);
 }
 
+TEST(TextOutline, ATextWithLineBreaksIsDrawnAsOneRowPerLine) {
+  ensureGuiApp();
+  ent_text t{};
+  t.size = 10;
+  t.aspect = 1;
+  dcal::assign(t.str, "WIDE ROW\nI");
+  Point box[4];
+  wb::geometry::textBox(t, box);
+  const QPainterPath outline = wb::files::textOutline(t, box);
+  // Glyphs stand on two baselines, the second one line pitch below the first: nothing between
+  // the first row's baseline and the second row's top.
+  const double pitch = wb::geometry::kLinePitch * t.size;
+  const QRectF whole = outline.boundingRect();
+  EXPECT_NEAR(whole.top(), -pitch, 0.3);
+  EXPECT_NEAR(whole.bottom(), t.size, 0.3);
+  const QPainterPath gap = [&] {
+    QPainterPath p;
+    p.addRect(QRectF(QPointF(-100, t.size - pitch + 0.5), QPointF(100, -0.5)));
+    return p;
+  }();
+  EXPECT_FALSE(outline.intersects(gap));
+  // The second row holds only the narrow "I" at the left; the first runs the width of the box.
+  const QPainterPath secondRow = outline.intersected([&] {
+    QPainterPath p;
+    p.addRect(QRectF(QPointF(-100, -pitch - 1), QPointF(100, t.size - pitch + 0.1)));
+    return p;
+  }());
+  EXPECT_LT(secondRow.boundingRect().right(), 0.3 * t.size + 0.1);
+  EXPECT_NEAR(whole.right(), box[1].x, 0.5);
+}
+
 TEST(TextOutline, EmptyAndBlankTextsDrawNothing) {
   ensureGuiApp();
   for (const char* s : {"", "   "}) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "contract/short_string.hpp"
 
@@ -112,6 +113,65 @@ TEST(TextBox, EmptyTextHasNoWidth) {
   Point k[4];
   geo::textBox(makeText("", just_center), k);
   expectAt(k[0], k[1], "empty");
+}
+
+// A text with line breaks: its lines stand one below the other at the line pitch, each aligned
+// in the text's column, and its box holds them all; the middle codes centre the whole block.
+TEST(TextLines, LinesStandBelowEachOtherAndTheBoxHoldsThemAll) {
+  struct Case {
+    uint8_t just;
+    double ang;
+  };
+  for (const Case& c : {Case{just_left, 0}, Case{just_right, kPi / 6}, Case{just_mid_center, 0},
+                        Case{just_mid_left, -kPi / 2}}) {
+    SCOPED_TRACE(static_cast<int>(c.just));
+    const ent_text t = makeText("Room\nOffice 101\nA", c.just, c.ang);
+    const std::vector<ent_text> lines = geo::textLines(t);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(dcal::str(lines[1].str), "Office 101");
+    const double pitch = geo::kLinePitch * t.size;
+    const bool middle = c.just >= just_mid_left;
+    // In the text's frame: v of each line's baseline below the insertion point.
+    const double first = middle ? (t.size - 2 * pitch) / 2 : 0.0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const double down = first + static_cast<double>(k) * pitch;
+      expectAt(lines[k].pnt,
+               Point{t.pnt.x + down * std::sin(c.ang), t.pnt.y - down * std::cos(c.ang), 0},
+               "line point");
+      EXPECT_EQ(lines[k].just, middle ? c.just - just_mid_left : c.just);
+    }
+    Point box[4];
+    geo::textBox(t, box);
+    // The box's height spans the first line's top to the last line's baseline; its width is the
+    // widest line's.
+    const double height = std::hypot(box[3].x - box[0].x, box[3].y - box[0].y);
+    const double width = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+    EXPECT_NEAR(height, t.size + 2 * pitch, 1e-9);
+    EXPECT_NEAR(width, geo::textAdvanceSum("Office 101") * t.size * t.aspect, 1e-9);
+    for (const ent_text& line : lines) {
+      Point k[4];
+      geo::textBox(line, k);
+      for (const Point& p : k) {
+        // Inside the box: its coordinates along the box's sides lie within [0, 1].
+        const double ux = box[1].x - box[0].x, uy = box[1].y - box[0].y;
+        const double vx = box[3].x - box[0].x, vy = box[3].y - box[0].y;
+        const double s = ((p.x - box[0].x) * ux + (p.y - box[0].y) * uy) / (width * width);
+        const double r = ((p.x - box[0].x) * vx + (p.y - box[0].y) * vy) / (height * height);
+        EXPECT_GE(s, -1e-9);
+        EXPECT_LE(s, 1 + 1e-9);
+        EXPECT_GE(r, -1e-9);
+        EXPECT_LE(r, 1 + 1e-9);
+      }
+    }
+  }
+}
+
+TEST(TextLines, ATextWithoutLineBreaksIsOneLineWithItsOwnBox) {
+  const ent_text t = makeText("Room 101", just_mid_center, 0.3, 0.1);
+  const std::vector<ent_text> lines = geo::textLines(t);
+  ASSERT_EQ(lines.size(), 1u);
+  expectAt(lines[0].pnt, t.pnt, "point");
+  EXPECT_EQ(lines[0].just, t.just);
 }
 
 TEST(TextAdvance, SumsAndCharacters) {

@@ -548,9 +548,8 @@ std::string exportDxf(ExportSummary& summary) {
   w.sectionEnd();
 
   w.sectionEntities();
-  forEachEntity(layers, [&](entity& e, const std::string& layerName) {
-    exporter.writeEntity(e, layerName);
-  });
+  forEachEntity(
+      layers, [&](entity& e, const std::string& layerName) { exporter.writeEntity(e, layerName); });
   w.sectionEnd();
   dxf.writeObjects(w);
   dxf.writeObjectsEnd(w);

@@ -123,7 +123,8 @@ std::vector<ent_text> textLines(const ent_text& t) {
   }
   if (parts.size() == 1) return {t};
 
-  const bool middle = t.just == just_mid_left || t.just == just_mid_center || t.just == just_mid_right;
+  const bool middle =
+      t.just == just_mid_left || t.just == just_mid_center || t.just == just_mid_right;
   const double pitch = kLinePitch * t.size;
   const double below = static_cast<double>(parts.size() - 1) * pitch;
   // Height of the insertion point above the first line's baseline.
