@@ -3,14 +3,17 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "contract/short_string.hpp"
 #include "macro/geometry/chain_lengths.h"
 #include "macro/geometry/outline_edit.h"
 #include "macro/geometry/vertex_chain.h"
+#include "macro/host/entity_snapshot.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
+#include "macro/host/process_state.h"
 #include "macro/host/state_history.h"
 #include "macro/interaction/copy_states.h"
 #include "macro/interaction/host_keys.h"
@@ -270,6 +273,7 @@ void deleteVoidAt(MacroLocals& l, const Point& p) {
 void startFamilyDrag(MacroLocals& l, const Point& p, model::FamilyCopy copy, bool highlight,
                      std::int32_t state) {
   l.Pnt1 = p;
+  processState().familyBeforeTurn.clear();
   // The tag counter before copying: a cancelled copy puts it back.
   dcal::assign(l.EditText, model::CurrentTagCounter());
   entity companion{};
@@ -371,6 +375,7 @@ bool turning(const MacroLocals& l) {
 
 // Ends a drag: the set is emptied and the host's group closed.
 void endFamilyDrag(MacroLocals& l) {
+  processState().familyBeforeTurn.clear();
   host().rubln_off();
   host().ssClear(model::kFamilySet);
   host().stopgroup();
@@ -422,6 +427,26 @@ void squareUp(MacroLocals& l) {
   endFamilyDrag(l);
 }
 
+// A quarter turn during a move changes the drawing at once (the drag shows the result), so the
+// family is saved before the first one: cancelling the move writes it back as it stood. The
+// copies of a copy need no saving, as cancelling deletes them.
+void saveFamilyBeforeTurn(const MacroLocals& l) {
+  std::vector<EntitySnapshot>& saved = processState().familyBeforeTurn;
+  if (l.State != edit_state::Move || !saved.empty()) return;
+  for (const entity& e : familySet()) {
+    EntitySnapshot s;
+    if (TakeEntitySnapshot(e.addr, s)) saved.push_back(std::move(s));
+  }
+}
+
+void restoreFamilyBeforeTurn(MacroLocals& l) {
+  std::vector<EntitySnapshot>& saved = processState().familyBeforeTurn;
+  if (saved.empty()) return;
+  for (EntitySnapshot& s : saved) RestoreEntitySnapshot(s);
+  saved.clear();
+  host().ent_get(&l.Ent, l.Ent.addr);
+}
+
 void familyDragKey(MacroLocals& l) {
   const std::int32_t fn = FunctionKey(l);
   if (!turning(l) && LayerKey(l, fn)) return;
@@ -432,6 +457,7 @@ void familyDragKey(MacroLocals& l) {
     return;
   }
   if (fn == fkey::F4 && !turning(l)) {
+    saveFamilyBeforeTurn(l);
     model::TurnSpace(l.Ent, l.Pnt1, -std::numbers::pi / 2, false, labelGeometry());
   } else if (fn == fkey::F6 && turning(l) && !parallel) {
     squareUp(l);
@@ -444,6 +470,8 @@ void familyDragKey(MacroLocals& l) {
         host().ent_del(&e);
       }
       model::RestoreTagCounter(dcal::str(l.EditText));
+    } else {
+      restoreFamilyBeforeTurn(l);
     }
     endFamilyDrag(l);
   } else {

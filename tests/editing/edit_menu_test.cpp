@@ -381,6 +381,15 @@ INSTANTIATE_TEST_SUITE_P(
     EveryState, EditCancelled,
     ::testing::Values(
         CancelCase{"MoveS0", "F9\nF1\nS0\n", "F9\npoint 3200 3264\nassert state 100\nS0\nS0\n"},
+        // A quarter turn changes the drawing at once; cancelling the move puts the family back.
+        CancelCase{"MoveQuarterTurnS0", "F9\nF1\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nassert state 100\nS0\nassert state 23\nS0\n"},
+        CancelCase{"MoveThreeQuarterTurnsS0", "F9\nF1\nS0\n",
+                   "F9\npoint 96 96\nF4\nF4\nF4\nassert state 100\nS0\nS0\n"},
+        CancelCase{"MoveQuarterTurnFromACornerS0", "F9\nF1\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nF10\nF4\nS0\nassert state 23\nS0\n"},
+        CancelCase{"CopyQuarterTurnS0", "F9\nF2\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nassert state 101\nS0\nassert state 23\nS0\n"},
         CancelCase{"CopyS0", "F9\nF2\nS0\n",
                    "F9\npoint 3200 3264\nassert state 101\nS0\nassert state 23\nS0\n"},
         CancelCase{"TurnS0", "F9\nF3\nS0\n", "F9\npoint 3200 3264\nS6\nS0\nS0\nS0\n"},
