@@ -58,6 +58,7 @@ constexpr int kMsgLockedLayer = 127;
 constexpr int kMsgNewPosition = 166;
 constexpr int kMsgTooFewCorners = 184;
 constexpr int kMsgEditCrosses = 185;
+constexpr int kMsgEditVoidOutside = 186;
 
 // The edit operations: the number kept in EditSel, its key, label and prompt.
 namespace op {
@@ -153,6 +154,9 @@ bool reportEdit(geometry::EditResult r) {
       break;
     case geometry::EditResult::SelfCrossing:
       ShowErrorLine(kMsgEditCrosses);
+      break;
+    case geometry::EditResult::VoidOutside:
+      ShowErrorLine(kMsgEditVoidOutside);
       break;
     case geometry::EditResult::NoVertex:
       ShowErrorLine(kMsgNoVertex);

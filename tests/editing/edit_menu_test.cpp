@@ -23,6 +23,12 @@ const std::string kOffice = "F1\npoint 96 96\npoint 6304 6432\n" + kOfficeDialog
 // A void (1000, 1000) to (2000, 2000) in it.
 const std::string kVoid = "F5\npoint 3200 3264\nF1\npoint 1000 1000\npoint 2000 2000\n";
 
+// A second void (3000, 3000) to (4000, 4000).
+const std::string kSecondVoid = "F5\npoint 3200 3264\nF1\npoint 3000 3000\npoint 4000 4000\n";
+const std::string kVoidOutside =
+    "The change would leave a void outside the outline or across another void. Nothing was "
+    "changed.";
+
 constexpr double kArea = 6208.0 * 6336.0;
 constexpr Point kCentre{3200, 3264, 0};
 
@@ -434,6 +440,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "F9\npoint 6290 6420\npoint 7000 5000\nassert error Cannot step the corner: "
                    "the new point must lie within the length of both adjoining sides\n"
                    "assert state 23\nS0\n"},
+        // Edits that would leave a void outside the outline, or across another void.
+        CancelCase{"DeleteVertexLeavingTheVoidOutside", kVoid + "F9\nS1\nS0\n",
+                   "F9\npoint 96 96\nassert error " + kVoidOutside +
+                       "\nassert beeps 1\n"
+                       "assert state 23\nS0\n"},
+        CancelCase{"SideMovedAcrossTheVoid", kVoid + "F9\nF10\npoint 90 3264\nF5\nS0\nS0\n",
+                   "F9\npoint 90 3264\nassert state 113\npoint 1590 3264\nassert error " +
+                       kVoidOutside + "\nassert state 23\nS0\n"},
+        CancelCase{"VoidCornerMovedOutside", kVoid + "F9\nF10\nS0\n",
+                   "F9\npoint 2000 2000\nassert state 112\npoint 7000 2000\nassert error " +
+                       kVoidOutside + "\nS0\n"},
+        CancelCase{"VoidCornerMovedIntoAnotherVoid", kVoid + kSecondVoid + "F9\nF10\nS0\n",
+                   "F9\npoint 2000 2000\nassert state 112\npoint 3500 3500\nassert error " +
+                       kVoidOutside + "\nS0\n"},
         CancelCase{"VertexS0", "F9\nF10\nS0\n", "F9\npoint 6300 6430\nassert state 112\nS0\nS0\n"},
         CancelCase{"VertexCrossing", "F9\nF10\nS0\n",
                    "F9\npoint 6300 6430\npoint -5000 3000\nassert error The change would make "
