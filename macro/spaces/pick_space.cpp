@@ -1,4 +1,4 @@
-#include "macro/model/pick_space.h"
+#include "macro/spaces/pick_space.h"
 
 #include <cmath>
 #include <limits>
@@ -7,8 +7,8 @@
 #include "macro/geometry/point_in_outline.h"
 #include "macro/geometry/tolerance.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::model {
 
