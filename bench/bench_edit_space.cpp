@@ -14,7 +14,7 @@
 #include "macro/app/entry_point.h"
 #include "macro/geometry/outline_shapes.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/ui/message_presenter.h"
 #include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"

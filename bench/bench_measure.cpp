@@ -10,7 +10,7 @@
 #include "macro/geometry/space_outdated.h"
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
 

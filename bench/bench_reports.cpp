@@ -15,7 +15,7 @@
 #include "macro/labels/unit_format_store.h"
 #include "macro/model/settings.h"
 #include "macro/model/settings_files.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_definitions.h"
 #include "workbench/api/host_api.h"

@@ -14,7 +14,7 @@
 #include "macro/labels/general_number.h"
 #include "macro/labels/tags/expand_tags.h"
 #include "macro/labels/unit_format.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "contract/short_string.hpp"
 #include "macro/model/categories.h"
-#include "macro/model/space_record.h"
 #include "macro/model/user_fields.h"
+#include "macro/record/space_record.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "macro/host/process_state.h"
 #include "macro/host/state_history.h"
 #include "macro/interaction/exit_cleanup.h"
+#include "macro/interaction/outline_states.h"
 #include "macro/interaction/state_machine.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/platform/line_break.h"
@@ -80,6 +81,9 @@ std::int32_t dispatch(std::int32_t hostState, std::int32_t action, MacroLocals* 
     case host_action::LastCall: {
       interaction::ExitCleanup();
       const std::int32_t want = interaction::MenuStep();
+      // The menu step shows again what its state shows while it waits; the run ends here, so
+      // the first side of a three-point outline does not stay on the screen.
+      interaction::EraseFirstSide(*locals);
       endRun();
       return want;
     }

@@ -9,7 +9,7 @@
 
 #include "contract/automation.h"
 #include "contract/dcal.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/reports/report_rows.h"
 
 namespace arvena::excel {

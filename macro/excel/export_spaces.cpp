@@ -12,8 +12,8 @@
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::excel {
 

@@ -37,6 +37,27 @@ bool segmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d
          (s3 == 0 && withinBox(c, d, a)) || (s4 == 0 && withinBox(c, d, b));
 }
 
+// Some side of loop a meets some side of loop b.
+bool loopsMeet(const std::vector<Point>& a, const std::vector<Point>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j)
+      if (segmentsMeet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
+  return false;
+}
+
+// p lies inside the loop, counted by the crossings of a ray to the right (a point on a side may
+// go either way; callers have made sure no side passes through it).
+bool insideLoop(const Point& p, const std::vector<Point>& loop) {
+  bool inside = false;
+  for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const Point& a = loop[i];
+    const Point& b = loop[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+      inside = !inside;
+  }
+  return inside;
+}
+
 double twiceArea(const std::vector<Point>& p) {
   double sum = 0.0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -68,6 +89,22 @@ OutlineFault CheckLoop(const std::vector<Point>& input) {
     }
   }
   return OutlineFault::None;
+}
+
+bool VoidsInside(const std::vector<Point>& outer, const std::vector<std::vector<Point>>& voids) {
+  for (std::size_t v = 0; v < voids.size(); ++v) {
+    const std::vector<Point>& hole = voids[v];
+    if (hole.empty()) continue;
+    // With no sides meeting, one corner tells on which side of another loop a whole loop lies.
+    if (loopsMeet(hole, outer) || !insideLoop(hole[0], outer)) return false;
+    for (std::size_t w = v + 1; w < voids.size(); ++w) {
+      const std::vector<Point>& other = voids[w];
+      if (other.empty()) continue;
+      if (loopsMeet(hole, other) || insideLoop(hole[0], other) || insideLoop(other[0], hole))
+        return false;
+    }
+  }
+  return true;
 }
 
 OutlineFault CheckOutline(const entity& polyline) {

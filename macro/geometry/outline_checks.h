@@ -22,4 +22,10 @@ OutlineFault CheckOutline(const entity& polyline);
 // The same for a loop of corners (closed from the last back to the first).
 OutlineFault CheckLoop(const std::vector<Point>& corners);
 
+// Whether every void lies inside the outer loop and clear of every other void: no side of a void
+// meets (crosses or touches) a side of the outer loop or of another void, every void lies inside
+// the outer loop, and none lies inside another. Loops are corners, closed from the last back to
+// the first; each loop is taken to be sound (CheckLoop).
+bool VoidsInside(const std::vector<Point>& outer, const std::vector<std::vector<Point>>& voids);
+
 }  // namespace arvena::geometry

@@ -88,6 +88,52 @@ bool loopsSound(const std::vector<pvrec>& chain) {
   return true;
 }
 
+// Points along an arc side this many steps apart, for telling where the arc runs.
+constexpr int kArcSteps = 36;
+
+// The corners of a loop with each arc side followed along its curve, so that a void is judged
+// by the sides as drawn, not by their chords.
+std::vector<Point> followedLoop(const std::vector<pvrec>& chain,
+                                const std::vector<std::size_t>& loop) {
+  std::vector<Point> out;
+  const auto add = [&](const Point& p) {
+    if (out.empty() || !SamePoint(out.back(), p)) out.push_back(p);
+  };
+  for (std::size_t k = 0; k < loop.size(); ++k) {
+    const pvrec& v = chain[loop[k]];
+    add(v.pnt);
+    if (!IsArcVertex(v)) continue;
+    // The next point of an edited vertex may be out of date: the side ends at the loop's next
+    // vertex as it now stands.
+    const Point& next = chain[loop[(k + 1) % loop.size()]].pnt;
+    Point centre{};
+    double radius = 0, start = 0, end = 0;
+    dcal_bool ccw = 0;
+    host().bulge_to_arc(&v.pnt, &next, v.bulge, &centre, &radius, &start, &end, &ccw);
+    if (!(radius > 0) || !std::isfinite(radius)) continue;
+    const double from = host().angle(&centre, &v.pnt);
+    const double sweep = 4 * std::atan(v.bulge);
+    for (int step = 1; step < kArcSteps; ++step) {
+      Point offset{};
+      host().cylind_cart(radius, from + step * sweep / kArcSteps, 0, &offset);
+      Point at{};
+      host().addpnt(&centre, &offset, &at);
+      add(at);
+    }
+  }
+  while (out.size() > 1 && SamePoint(out.front(), out.back())) out.pop_back();
+  return out;
+}
+
+// Every void of the edited chain still lies inside the outer loop, clear of the other voids.
+bool voidsInside(const std::vector<pvrec>& chain) {
+  const auto loops = loopsOf(chain);
+  if (loops.size() < 2) return true;
+  std::vector<std::vector<Point>> voids;
+  for (std::size_t k = 1; k < loops.size(); ++k) voids.push_back(followedLoop(chain, loops[k]));
+  return VoidsInside(followedLoop(chain, loops[0]), voids);
+}
+
 pvrec straightVertex(const Point& p) {
   return MakeVertex(p, 0, 0.0, false);
 }
@@ -125,9 +171,11 @@ void writeChain(entity& polyline, std::vector<pvrec>& edited) {
   host().ent_draw(&polyline, 1);
 }
 
-// Checks the edited chain and writes it back when every loop is sound.
+// Checks the edited chain and writes it back when every loop is sound and every void still lies
+// inside the outline.
 EditResult commit(entity& polyline, std::vector<pvrec>& edited) {
   if (!loopsSound(edited)) return EditResult::SelfCrossing;
+  if (!voidsInside(edited)) return EditResult::VoidOutside;
   writeChain(polyline, edited);
   return EditResult::Done;
 }

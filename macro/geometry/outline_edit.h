@@ -46,6 +46,7 @@ enum class EditResult {
   NotAVoid,     // a side given to DeleteVoid is not a side of a void
   TooFewVertices,
   SelfCrossing,  // the changed outline would cross itself
+  VoidOutside,   // a void would no longer lie inside the outline, or would meet another void
 };
 
 // Cuts a rectangular step into the corner at corner: the corner moves to p, and two new vertices

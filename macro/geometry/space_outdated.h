@@ -4,7 +4,7 @@
 #pragma once
 
 #include "contract/dcal.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::geometry {
 

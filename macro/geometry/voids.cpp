@@ -8,7 +8,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::geometry {
 

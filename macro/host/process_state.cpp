@@ -20,6 +20,7 @@ void ResetProcessState() {
   s.labelLines.clear();
   s.proposedNames.clear();
   s.contourPanel.reset();
+  s.familyBeforeTurn.clear();
 }
 
 }  // namespace arvena

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/host/entity_snapshot.h"
 #include "macro/host/macro_locals.h"
 #include "macro/host/proposed_names.h"
 
@@ -30,6 +31,9 @@ struct ProcessState {
   std::vector<std::string> labelLines;
   ProposedNames proposedNames;
   std::unique_ptr<ModelessWindow> contourPanel;
+  // The members of a family being moved as they stood before the move's first quarter turn, so
+  // that cancelling the move puts them back; empty while no move has turned its family.
+  std::vector<EntitySnapshot> familyBeforeTurn;
 };
 
 ProcessState& processState();
@@ -37,7 +41,8 @@ ProcessState& processState();
 // The current MacroLocals block. Only valid inside a host call of a started run.
 MacroLocals& locals();
 
-// Forgets everything a previous run left behind: lines, names, panel. The block pointers stay.
+// Forgets everything a previous run left behind: lines, names, panel, saved family. The block
+// pointers stay.
 void ResetProcessState();
 
 }  // namespace arvena

@@ -13,11 +13,11 @@
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/requests.h"
-#include "macro/model/copy_family.h"
-#include "macro/model/pick_space.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/copy_family.h"
+#include "macro/spaces/pick_space.h"
 #include "macro/ui/copy_dist_dialog.h"
 
 namespace arvena::interaction {

@@ -13,11 +13,11 @@
 #include "macro/labels/label_attributes.h"
 #include "macro/labels/label_symbol.h"
 #include "macro/labels/space_label.h"
-#include "macro/model/outline_visibility.h"
 #include "macro/model/space_properties.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
+#include "macro/record/space_record.h"
 #include "macro/reports/report_refresh.h"
+#include "macro/spaces/outline_visibility.h"
 #include "macro/ui/space_properties_dialog.h"
 
 namespace arvena::interaction {

@@ -18,11 +18,11 @@
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/requests.h"
 #include "macro/labels/space_details.h"
-#include "macro/model/copy_family.h"
-#include "macro/model/pick_space.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/copy_family.h"
+#include "macro/spaces/pick_space.h"
+#include "macro/spaces/space_family.h"
 #include "macro/ui/measures_dialog.h"
 
 namespace arvena::interaction {

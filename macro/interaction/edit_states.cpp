@@ -3,14 +3,17 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "contract/short_string.hpp"
 #include "macro/geometry/chain_lengths.h"
 #include "macro/geometry/outline_edit.h"
 #include "macro/geometry/vertex_chain.h"
+#include "macro/host/entity_snapshot.h"
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
+#include "macro/host/process_state.h"
 #include "macro/host/state_history.h"
 #include "macro/interaction/copy_states.h"
 #include "macro/interaction/host_keys.h"
@@ -19,14 +22,14 @@
 #include "macro/interaction/shared_states.h"
 #include "macro/labels/label_find.h"
 #include "macro/labels/space_label.h"
-#include "macro/model/copy_family.h"
-#include "macro/model/pick_space.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_family.h"
 #include "macro/model/space_flags.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
-#include "macro/model/turn_space.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/copy_family.h"
+#include "macro/spaces/pick_space.h"
+#include "macro/spaces/space_family.h"
+#include "macro/spaces/turn_space.h"
 #include "macro/ui/space_properties_dialog.h"
 
 namespace arvena::interaction {
@@ -55,6 +58,7 @@ constexpr int kMsgLockedLayer = 127;
 constexpr int kMsgNewPosition = 166;
 constexpr int kMsgTooFewCorners = 184;
 constexpr int kMsgEditCrosses = 185;
+constexpr int kMsgEditVoidOutside = 186;
 
 // The edit operations: the number kept in EditSel, its key, label and prompt.
 namespace op {
@@ -150,6 +154,9 @@ bool reportEdit(geometry::EditResult r) {
       break;
     case geometry::EditResult::SelfCrossing:
       ShowErrorLine(kMsgEditCrosses);
+      break;
+    case geometry::EditResult::VoidOutside:
+      ShowErrorLine(kMsgEditVoidOutside);
       break;
     case geometry::EditResult::NoVertex:
       ShowErrorLine(kMsgNoVertex);
@@ -270,6 +277,7 @@ void deleteVoidAt(MacroLocals& l, const Point& p) {
 void startFamilyDrag(MacroLocals& l, const Point& p, model::FamilyCopy copy, bool highlight,
                      std::int32_t state) {
   l.Pnt1 = p;
+  processState().familyBeforeTurn.clear();
   // The tag counter before copying: a cancelled copy puts it back.
   dcal::assign(l.EditText, model::CurrentTagCounter());
   entity companion{};
@@ -371,6 +379,7 @@ bool turning(const MacroLocals& l) {
 
 // Ends a drag: the set is emptied and the host's group closed.
 void endFamilyDrag(MacroLocals& l) {
+  processState().familyBeforeTurn.clear();
   host().rubln_off();
   host().ssClear(model::kFamilySet);
   host().stopgroup();
@@ -422,6 +431,26 @@ void squareUp(MacroLocals& l) {
   endFamilyDrag(l);
 }
 
+// A quarter turn during a move changes the drawing at once (the drag shows the result), so the
+// family is saved before the first one: cancelling the move writes it back as it stood. The
+// copies of a copy need no saving, as cancelling deletes them.
+void saveFamilyBeforeTurn(const MacroLocals& l) {
+  std::vector<EntitySnapshot>& saved = processState().familyBeforeTurn;
+  if (l.State != edit_state::Move || !saved.empty()) return;
+  for (const entity& e : familySet()) {
+    EntitySnapshot s;
+    if (TakeEntitySnapshot(e.addr, s)) saved.push_back(std::move(s));
+  }
+}
+
+void restoreFamilyBeforeTurn(MacroLocals& l) {
+  std::vector<EntitySnapshot>& saved = processState().familyBeforeTurn;
+  if (saved.empty()) return;
+  for (EntitySnapshot& s : saved) RestoreEntitySnapshot(s);
+  saved.clear();
+  host().ent_get(&l.Ent, l.Ent.addr);
+}
+
 void familyDragKey(MacroLocals& l) {
   const std::int32_t fn = FunctionKey(l);
   if (!turning(l) && LayerKey(l, fn)) return;
@@ -432,6 +461,7 @@ void familyDragKey(MacroLocals& l) {
     return;
   }
   if (fn == fkey::F4 && !turning(l)) {
+    saveFamilyBeforeTurn(l);
     model::TurnSpace(l.Ent, l.Pnt1, -std::numbers::pi / 2, false, labelGeometry());
   } else if (fn == fkey::F6 && turning(l) && !parallel) {
     squareUp(l);
@@ -444,6 +474,8 @@ void familyDragKey(MacroLocals& l) {
         host().ent_del(&e);
       }
       model::RestoreTagCounter(dcal::str(l.EditText));
+    } else {
+      restoreFamilyBeforeTurn(l);
     }
     endFamilyDrag(l);
   } else {

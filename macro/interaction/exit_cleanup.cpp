@@ -3,6 +3,7 @@
 #include "macro/host/current_layer.h"
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
+#include "macro/interaction/outline_states.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/ui/contour_panel.h"
 #include "macro/ui/export_select_dialog.h"
@@ -18,6 +19,7 @@ void ExitCleanup() {
   // block the host has only just allocated holds garbage and is left alone.
   if (ps.locals == nullptr || ps.locals != ps.initialisedLocals) return;
   MacroLocals& l = *ps.locals;
+  EraseFirstSide(l);
   SetCurrentLayerAngle(l.SavedLayerAngle);
   model::ReleaseCategories();
   model::ReleaseUserFields();

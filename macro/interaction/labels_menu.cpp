@@ -12,11 +12,11 @@
 #include "macro/interaction/main_menu.h"
 #include "macro/interaction/requests.h"
 #include "macro/labels/label_refresh.h"
-#include "macro/model/outline_visibility.h"
-#include "macro/model/pick_space.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/outline_visibility.h"
+#include "macro/spaces/pick_space.h"
 
 namespace arvena::interaction {
 

@@ -128,12 +128,28 @@ void typedSizeKey(MacroLocals& l, bool forVoid) {
 
 // ---- three points (4, 5, 45, 46) ----
 
+bool isOppositeSideState(std::int32_t s) {
+  return s == OppositeSide || s == VoidOppositeSide;
+}
+
+// The first side, from Pnt1 to Pnt2, shown while the third point is asked for: a line drawn into
+// the display list only, never into the drawing. Erasing it removes the display-list images of
+// records outside the drawing.
+void showFirstSide(const MacroLocals& l, bool on) {
+  entity line{};
+  host().ent_init(&line, entlin);
+  line.u.lin.pt1 = l.Pnt1;
+  line.u.lin.pt2 = l.Pnt2;
+  host().ent_draw_dl(&line, on ? 1 : 0, true);
+}
+
 void threePointKey(MacroLocals& l, bool forVoid, bool second) {
   switch (FunctionKey(l)) {
     case fkey::F4:
       PushState(l, kTangentState);
       return;
     case fkey::S0:
+      if (second) showFirstSide(l, false);
       host().rubln_off();
       SetCurrentLayerAngle(l.SavedLayerAngle);
       PopState(l);
@@ -145,6 +161,10 @@ void threePointKey(MacroLocals& l, bool forVoid, bool second) {
 }
 
 }  // namespace
+
+void EraseFirstSide(const MacroLocals& l) {
+  if (isOppositeSideState(l.State)) showFirstSide(l, false);
+}
 
 int OutlineFaultMessage(const entity& outline) {
   switch (geometry::CheckOutline(outline)) {
@@ -296,7 +316,7 @@ void PolylineInput(MacroLocals& l) {
 }
 
 std::int32_t ThreePointMenu(MacroLocals& l) {
-  const bool second = l.State == OppositeSide || l.State == VoidOppositeSide;
+  const bool second = isOppositeSideState(l.State);
   host().Lblsinit();
   ShowMenuTitle(63);
   SetKeyLabel(fkey::F4, 64);
@@ -305,6 +325,10 @@ std::int32_t ThreePointMenu(MacroLocals& l) {
   if (second) {
     ShowPrompt(11);
     SetCurrentLayerAngle(host().angle(&l.Pnt1, &l.Pnt2));
+    // Shown again on every return to this menu (after the tangent menu, a host key, a refused
+    // point), so it is taken away first and never stands twice.
+    showFirstSide(l, false);
+    showFirstSide(l, true);
     host().rubln_on(&l.Pnt2);
   } else {
     ShowPrompt(10);
@@ -316,7 +340,7 @@ std::int32_t ThreePointMenu(MacroLocals& l) {
 
 void ThreePointInput(MacroLocals& l) {
   const bool forVoid = isVoidState(l.State);
-  const bool second = l.State == OppositeSide || l.State == VoidOppositeSide;
+  const bool second = isOppositeSideState(l.State);
   if (l.InputResult.gotkey) {
     if (!hostKey(l)) threePointKey(l, forVoid, second);
     return;
@@ -326,6 +350,7 @@ void ThreePointInput(MacroLocals& l) {
     PushState(l, forVoid ? VoidOppositeSide : OppositeSide);
     return;
   }
+  showFirstSide(l, false);
   SetCurrentLayerAngle(l.SavedLayerAngle);
   const Quad corners = geometry::ParallelogramByThreePoints(l.Pnt1, l.Pnt2, l.InputResult.pnt);
   l.RectAngle = host().angle(&l.Pnt1, &l.Pnt2);

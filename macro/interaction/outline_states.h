@@ -27,6 +27,8 @@ std::int32_t PolylineMenu(MacroLocals& l);
 void PolylineInput(MacroLocals& l);
 std::int32_t ThreePointMenu(MacroLocals& l);
 void ThreePointInput(MacroLocals& l);
+// Takes away the first side that the third-point states show, when l is in one of them.
+void EraseFirstSide(const MacroLocals& l);
 
 // Adds the outline in l.Ent2 as a void of the space in l.Ent after checking it (closed, an area,
 // not crossing itself, inside the space; otherwise its message and nothing changes), then stores

@@ -11,8 +11,8 @@
 #include "macro/interaction/outline_states.h"
 #include "macro/interaction/pick_polyline.h"
 #include "macro/interaction/requests.h"
-#include "macro/model/pick_space.h"
 #include "macro/model/settings.h"
+#include "macro/spaces/pick_space.h"
 
 namespace arvena::interaction {
 

@@ -9,8 +9,8 @@
 #include "macro/host/host_api.h"
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_group.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::labels {
 

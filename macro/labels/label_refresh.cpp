@@ -14,8 +14,8 @@
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_group.h"
 #include "macro/labels/space_label.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::labels {
 

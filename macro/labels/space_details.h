@@ -6,7 +6,7 @@
 #include <string>
 
 #include "macro/host/records/detail_lines.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::labels {
 

@@ -6,7 +6,7 @@
 
 #include "contract/dcal.h"
 #include "macro/host/macro_locals.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::labels {
 

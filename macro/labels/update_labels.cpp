@@ -12,7 +12,7 @@
 #include "macro/labels/label_group.h"
 #include "macro/labels/label_line.h"
 #include "macro/labels/space_label.h"
-#include "macro/model/space_family.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::labels {
 

@@ -86,6 +86,7 @@ class CatalogueReader {
       if (i >= 0) out_.categories->items[static_cast<std::size_t>(i)].Custom.push_back(held.value);
     }
     holding_.clear();
+    SortUserFieldDefs(*out_.fields);
     out_.categories->sort();
     return std::move(out_);
   }

@@ -2,8 +2,8 @@
 
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::model {
 

@@ -4,7 +4,7 @@
 #include "macro/host/host_api.h"
 #include "macro/model/space_fill.h"
 #include "macro/model/space_flags.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::model {
 

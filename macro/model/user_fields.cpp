@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "contract/short_string.hpp"
 #include "macro/host/case_fold.h"
@@ -13,8 +14,9 @@ namespace {
 
 // Positions in the stored definition (position 0 is the host string's length byte).
 constexpr std::size_t kLetterAt = 1;
-constexpr std::size_t kDescAt = 2;      // length byte, then up to 30 bytes
-constexpr std::size_t kDefaultAt = 33;  // length byte + 25 bytes of text, or a number
+constexpr std::size_t kDescAt = 2;       // length byte, then up to 30 bytes
+constexpr std::size_t kDefaultAt = 33;   // length byte + 25 bytes of text, or a number
+constexpr std::size_t kPositionAt = 59;  // 16 bits: the field's place in the list, from 1
 constexpr std::uint8_t kStoredLength = 80;
 
 // A length-prefixed text at a position of a stored value of which only the first `stored` bytes
@@ -141,6 +143,7 @@ FieldDefRecord EncodeUserFieldDef(const UserFieldDef& def) {
       std::memcpy(buf.data() + kDefaultAt, &def.defaultValue.real, sizeof(double));
       break;
   }
+  std::memcpy(buf.data() + kPositionAt, &def.position, sizeof def.position);
   return buf;
 }
 
@@ -170,7 +173,22 @@ std::optional<UserFieldDef> DecodeUserFieldDef(std::string_view name,
       std::memcpy(&def.defaultValue.real, buf.data() + kDefaultAt, sizeof(double));
       break;
   }
+  std::memcpy(&def.position, buf.data() + kPositionAt, sizeof def.position);
   return def;
+}
+
+void NumberUserFieldDefs(UserFieldDefList& list) {
+  constexpr std::size_t kLast = std::numeric_limits<std::uint16_t>::max();
+  for (std::size_t i = 0; i < list.items.size(); ++i)
+    list.items[i].position = static_cast<std::uint16_t>(std::min(i + 1, kLast));
+}
+
+void SortUserFieldDefs(UserFieldDefList& list) {
+  const auto key = [](const UserFieldDef& d) {
+    return d.position == 0 ? std::numeric_limits<std::uint32_t>::max() : d.position;
+  };
+  std::stable_sort(list.items.begin(), list.items.end(),
+                   [&](const UserFieldDef& a, const UserFieldDef& b) { return key(a) < key(b); });
 }
 
 std::span<const std::uint8_t> AttributeValueBytes(const attrib& a) {
@@ -239,6 +257,7 @@ std::optional<UserFieldDef> ReadUserFieldDef(std::string_view tag) {
 }
 
 void SaveUserFieldDefs(UserFieldDefList& list) {
+  NumberUserFieldDefs(list);
   for (std::size_t i = list.items.size(); i-- > 0;) {
     const UserFieldDef& def = list.items[i];
     const str12 name = FieldDefName(def.tag);

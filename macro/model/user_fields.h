@@ -57,9 +57,14 @@ struct UserFieldDef {
   UserFieldType numeric = UserFieldType::str;
   bool deleted = false;        // marked deleted in the settings dialog, not yet saved
   UserFieldData defaultValue;  // what a new category or space starts with
+  // The field's place in the list when it was last saved, from 1; 0 when the stored definition
+  // carries none (written by an older version). The list is loaded in this order, whatever
+  // order the host keeps its attributes in.
+  std::uint16_t position = 0;
 };
 
-// The field definitions of the open drawing, in the order they were found or added.
+// The field definitions of the open drawing, in the order they are shown: by their stored
+// position, then (definitions without one) in the order they were found, then those added.
 class UserFieldDefList {
  public:
   std::vector<UserFieldDef> items;
@@ -84,7 +89,8 @@ UserFieldValue DefaultValueOf(const UserFieldDef& def);
 // ---- Stored definitions ("QvzrUF" + tag, kind 2) ----
 
 // The stored value is a host string of length 80: type letter, title (length byte + 30), default
-// (length byte + 25 for text, else the integer or the real in its first bytes).
+// (length byte + 25 for text, else the integer or the real in its first bytes), and at value
+// bytes 59 and 60 the field's position (16 bits; 0 for none).
 inline constexpr std::size_t kFieldDefRecordSize = 81;
 using FieldDefRecord = std::array<std::uint8_t, kFieldDefRecordSize>;
 
@@ -96,6 +102,13 @@ FieldDefRecord EncodeUserFieldDef(const UserFieldDef& def);
 // carries no tag, the value is empty or holds no type letter.
 std::optional<UserFieldDef> DecodeUserFieldDef(std::string_view name,
                                                std::span<const std::uint8_t> value);
+
+// Gives every definition its position in the list (from 1), the order it is stored with.
+void NumberUserFieldDefs(UserFieldDefList& list);
+
+// Puts the list in the order of the definitions' stored positions; definitions without one keep
+// their order after those with one.
+void SortUserFieldDefs(UserFieldDefList& list);
 
 // ---- Values in attributes ----
 
@@ -124,7 +137,8 @@ std::optional<UserFieldDef> ReadUserFieldDef(std::string_view tag);
 
 // Writes the definitions back to the drawing, from the last to the first: a deleted definition
 // whose attribute exists loses its attribute and leaves the list; any other definition rewrites
-// or creates its attribute. A deleted definition without attribute stays in the list.
+// or creates its attribute. A deleted definition without attribute stays in the list. Each
+// definition is stored with its position in the list, so that loading shows them in this order.
 void SaveUserFieldDefs(UserFieldDefList& list);
 
 // A space's own value of a field: its "QvzrCF" + tag attribute when that exists with the kind of

@@ -8,9 +8,9 @@
 #include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
 #include "macro/platform/clipboard.h"
+#include "macro/record/space_record.h"
 #include "macro/reports/report_definitions.h"
 #include "macro/reports/report_table.h"
 

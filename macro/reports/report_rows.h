@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contract/dcal.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::reports {
 

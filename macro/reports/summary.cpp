@@ -6,8 +6,8 @@
 #include "macro/host/case_fold.h"
 #include "macro/host/host_api.h"
 #include "macro/labels/current_format.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::reports {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "contract/dcal.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/ui/dialog_base.h"
 
 class QGridLayout;

@@ -8,7 +8,7 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/model/settings.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/ui/modal.h"
 
 namespace arvena::ui {

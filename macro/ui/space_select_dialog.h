@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "contract/dcal.h"
-#include "macro/model/pick_space.h"
+#include "macro/spaces/pick_space.h"
 #include "macro/ui/dialog_base.h"
 
 class QRadioButton;

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/desktop/desktop_fixture.h"
 
 namespace arvena::testing {

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/support/picture_file.h"
 #include "workbench/files/drawing_file.h"

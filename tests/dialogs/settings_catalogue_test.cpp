@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +145,59 @@ TEST_F(SettingsCatalogueTest, DeletedFieldLeavesOnSaveAndRestoredFieldStays) {
   EXPECT_EQ(occ->defaultValue.integer, 4);
   ASSERT_TRUE(model::CurrentUserFields());
   EXPECT_EQ(model::CurrentUserFields()->items.size(), 1u);
+}
+
+// Fields are listed in the order they were added, whatever order the host keeps their
+// attributes in: after a save, with the drawing read again, after a second save; deleting the
+// first row deletes the field shown first.
+TEST_F(SettingsCatalogueTest, FieldsKeepTheOrderTheyWereAddedIn) {
+  run({{Op::Select, "tsMain", "User Defined Fields"},
+       {Op::Press, "btnNewCustField", ""},
+       {Op::Set, "CustomDesc0", "Floor finish"},
+       {Op::Set, "CustomTag0", "FIN"},
+       {Op::Press, "btnNewCustField", ""},
+       {Op::Set, "CustomDesc1", "Occupants"},
+       {Op::Set, "CustomTag1", "OCC"},
+       {Op::Press, "btnSaveExit", ""}});
+  ASSERT_TRUE(errors_.empty()) << errors_.front();
+  const auto listed = [] {
+    std::vector<std::string> tags;
+    for (const model::UserFieldDef& d : model::CurrentUserFields()->items) tags.push_back(d.tag);
+    return tags;
+  };
+  using Tags = std::vector<std::string>;
+  model::LoadCategories();  // the drawing read again, as when it is opened
+  EXPECT_EQ(listed(), (Tags{"FIN", "OCC"}));
+
+  // FIN's attribute written again as a new one: the host now keeps it after OCC's.
+  attrib fin{};
+  ASSERT_TRUE(SystemHas("QvzrUFFIN", &fin));
+  attrib again{};
+  host().atr_init(&again, fin.atrtype);
+  again.name = fin.name;
+  again.v = fin.v;
+  ASSERT_TRUE(host().atr_delsys(&fin));
+  ASSERT_TRUE(host().atr_add2sys(&again));
+  const std::vector<std::string> names = SystemNames();
+  ASSERT_LT(std::find(names.begin(), names.end(), "QvzrUFOCC"),
+            std::find(names.begin(), names.end(), "QvzrUFFIN"));
+  model::LoadCategories();
+  EXPECT_EQ(listed(), (Tags{"FIN", "OCC"}));
+
+  run({{Op::Select, "tsMain", "User Defined Fields"},
+       {Op::Expect, "CustomTag0", "FIN"},
+       {Op::Expect, "CustomTag1", "OCC"},
+       {Op::Press, "btnSave", ""},
+       {Op::Expect, "CustomTag0", "FIN"},
+       {Op::Expect, "CustomTag1", "OCC"},
+       {Op::Press, "CustomDel0", ""},
+       {Op::Press, "btnSave", ""},
+       {Op::Expect, "CustomTag0", "OCC"},
+       {Op::Press, "btnCancel", ""}});
+  ASSERT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_FALSE(model::ReadUserFieldDef("FIN"));
+  model::LoadCategories();
+  EXPECT_EQ(listed(), (Tags{"OCC"}));
 }
 
 // Wrong tags are named with their message and the save stops with nothing written.

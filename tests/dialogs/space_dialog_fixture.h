@@ -14,7 +14,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/labels/unit_format_store.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "macro/ui/modal.h"
 #include "tests/space_model/space_model_fixture.h"
 

@@ -23,6 +23,12 @@ const std::string kOffice = "F1\npoint 96 96\npoint 6304 6432\n" + kOfficeDialog
 // A void (1000, 1000) to (2000, 2000) in it.
 const std::string kVoid = "F5\npoint 3200 3264\nF1\npoint 1000 1000\npoint 2000 2000\n";
 
+// A second void (3000, 3000) to (4000, 4000).
+const std::string kSecondVoid = "F5\npoint 3200 3264\nF1\npoint 3000 3000\npoint 4000 4000\n";
+const std::string kVoidOutside =
+    "The change would leave a void outside the outline or across another void. Nothing was "
+    "changed.";
+
 constexpr double kArea = 6208.0 * 6336.0;
 constexpr Point kCentre{3200, 3264, 0};
 
@@ -215,6 +221,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {(96 + 6304 + 96) / 3.0, (96 + 96 + 6432) / 3.0, 0},
                  3,
                  "101"},
+        // Picks exactly on the outline, where snapping puts them, choose the space too.
+        EditCase{"DeleteVertexPickedExactlyOnIt",
+                 "",
+                 "F9\nS1\npoint 6304 6432\nassert state 23\n",
+                 1,
+                 kArea / 2,
+                 {(96 + 6304 + 96) / 3.0, (96 + 96 + 6432) / 3.0, 0},
+                 3,
+                 "101"},
+        EditCase{"DeleteVoidVertexPickedExactlyOnIt",
+                 kVoid,
+                 "F9\nS1\npoint 2000 2000\n",
+                 1,
+                 kArea - 5e5,
+                 {(kArea * 3200 - 5e5 * 4000 / 3.0) / (kArea - 5e5),
+                  (kArea * 3264 - 5e5 * 4000 / 3.0) / (kArea - 5e5), 0},
+                 4,
+                 "101"},
+        EditCase{"StepCornerPickedExactlyOnIt",
+                 "",
+                 "F9\nF9\npoint 6304 6432\nassert state 111\npoint 5304 5432\n",
+                 1,
+                 kArea - 1000.0 * 1000.0,
+                 {(kArea * 3200 - 1e6 * 5804) / (kArea - 1e6),
+                  (kArea * 3264 - 1e6 * 5932) / (kArea - 1e6), 0},
+                 6,
+                 "101"},
+        EditCase{"StepCornerPickedOnASide",
+                 "",
+                 "F9\nF9\npoint 6304 6420\nassert state 111\npoint 5304 5432\n",
+                 1,
+                 kArea - 1000.0 * 1000.0,
+                 {(kArea * 3200 - 1e6 * 5804) / (kArea - 1e6),
+                  (kArea * 3264 - 1e6 * 5932) / (kArea - 1e6), 0},
+                 6,
+                 "101"},
         EditCase{"DeleteVoid", kVoid, "F9\nS3\npoint 1500 1000\nassert state 23\n", 1, kArea,
                  kCentre, 4, "101"},
         EditCase{
@@ -381,6 +423,15 @@ INSTANTIATE_TEST_SUITE_P(
     EveryState, EditCancelled,
     ::testing::Values(
         CancelCase{"MoveS0", "F9\nF1\nS0\n", "F9\npoint 3200 3264\nassert state 100\nS0\nS0\n"},
+        // A quarter turn changes the drawing at once; cancelling the move puts the family back.
+        CancelCase{"MoveQuarterTurnS0", "F9\nF1\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nassert state 100\nS0\nassert state 23\nS0\n"},
+        CancelCase{"MoveThreeQuarterTurnsS0", "F9\nF1\nS0\n",
+                   "F9\npoint 96 96\nF4\nF4\nF4\nassert state 100\nS0\nS0\n"},
+        CancelCase{"MoveQuarterTurnFromACornerS0", "F9\nF1\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nF10\nF4\nS0\nassert state 23\nS0\n"},
+        CancelCase{"CopyQuarterTurnS0", "F9\nF2\nS0\n",
+                   "F9\npoint 3200 3264\nF4\nassert state 101\nS0\nassert state 23\nS0\n"},
         CancelCase{"CopyS0", "F9\nF2\nS0\n",
                    "F9\npoint 3200 3264\nassert state 101\nS0\nassert state 23\nS0\n"},
         CancelCase{"TurnS0", "F9\nF3\nS0\n", "F9\npoint 3200 3264\nS6\nS0\nS0\nS0\n"},
@@ -389,6 +440,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "F9\npoint 6290 6420\npoint 7000 5000\nassert error Cannot step the corner: "
                    "the new point must lie within the length of both adjoining sides\n"
                    "assert state 23\nS0\n"},
+        // Edits that would leave a void outside the outline, or across another void.
+        CancelCase{"DeleteVertexLeavingTheVoidOutside", kVoid + "F9\nS1\nS0\n",
+                   "F9\npoint 96 96\nassert error " + kVoidOutside +
+                       "\nassert beeps 1\n"
+                       "assert state 23\nS0\n"},
+        CancelCase{"SideMovedAcrossTheVoid", kVoid + "F9\nF10\npoint 90 3264\nF5\nS0\nS0\n",
+                   "F9\npoint 90 3264\nassert state 113\npoint 1590 3264\nassert error " +
+                       kVoidOutside + "\nassert state 23\nS0\n"},
+        CancelCase{"VoidCornerMovedOutside", kVoid + "F9\nF10\nS0\n",
+                   "F9\npoint 2000 2000\nassert state 112\npoint 7000 2000\nassert error " +
+                       kVoidOutside + "\nS0\n"},
+        CancelCase{"VoidCornerMovedIntoAnotherVoid", kVoid + kSecondVoid + "F9\nF10\nS0\n",
+                   "F9\npoint 2000 2000\nassert state 112\npoint 3500 3500\nassert error " +
+                       kVoidOutside + "\nS0\n"},
         CancelCase{"VertexS0", "F9\nF10\nS0\n", "F9\npoint 6300 6430\nassert state 112\nS0\nS0\n"},
         CancelCase{"VertexCrossing", "F9\nF10\nS0\n",
                    "F9\npoint 6300 6430\npoint -5000 3000\nassert error The change would make "

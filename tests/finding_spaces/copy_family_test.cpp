@@ -1,4 +1,4 @@
-#include "macro/model/copy_family.h"
+#include "macro/spaces/copy_family.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "macro/model/outline_visibility.h"
-#include "macro/model/space_family.h"
+#include "macro/spaces/outline_visibility.h"
+#include "macro/spaces/space_family.h"
 #include "tests/finding_spaces/family_fixture.h"
 #include "workbench/api/host_state.h"
 

@@ -7,7 +7,7 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/message_box.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/support/host_fixture.h"
 
 namespace arvena::testing {

@@ -1,4 +1,4 @@
-#include "macro/model/pick_space.h"
+#include "macro/spaces/pick_space.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "macro/model/space_family.h"
+#include "macro/spaces/space_family.h"
 
 #include <gtest/gtest.h>
 

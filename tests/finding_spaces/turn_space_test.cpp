@@ -1,4 +1,4 @@
-#include "macro/model/turn_space.h"
+#include "macro/spaces/turn_space.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "macro/labels/space_label.h"
 #include "macro/labels/tags/label_patterns.h"
 #include "macro/labels/unit_format_store.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 #include "tests/formatting/formatting_host.h"
 
 namespace arvena::testing {

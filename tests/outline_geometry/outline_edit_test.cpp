@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "macro/geometry/outline_checks.h"
 #include "macro/geometry/vertex_chain.h"
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
@@ -281,6 +283,121 @@ TEST_F(OutlineEdit, SidePreviewFollowsTheArc) {
   EXPECT_TRUE(NearPoint(arc.back(), 10, 10));
   for (const Point& p : arc) EXPECT_NEAR(std::hypot(p.x - 10, p.y - 5), 5, 1e-9);
   EXPECT_EQ(geometry::SidePreviewPoints(vertexAt(e, 0, 0)).size(), 2u);
+}
+
+TEST_F(OutlineEdit, AnEditThatLeavesAVoidOutsideChangesNothing) {
+  // The square (0, 0) to (20, 20) with the void (11, 11) to (15, 15), also with a second void
+  // (3, 3) to (7, 7), or with its right side an arc bulging inwards by 2 (bulge -0.2).
+  const auto square = [this] { return squareWithVoid(); };
+  const auto twoVoids = [this] {
+    entity e = squareWithVoid();
+    entity hole = AddPolyline(Rectangle(3, 3, 4, 4));
+    EXPECT_TRUE(geometry::AddVoid(e, hole, 3));
+    host().ent_del(&hole);
+    return Reload(e);
+  };
+  const auto arcSide = [this] {
+    entity e = AddPolyline({{0, 0}, {20, 0, -0.2}, {20, 20}, {0, 20}});
+    entity hole = AddPolyline(Rectangle(11, 11, 4, 4));
+    EXPECT_TRUE(geometry::AddVoid(e, hole, 3));
+    host().ent_del(&hole);
+    return Reload(e);
+  };
+  struct Case {
+    const char* name;
+    std::function<entity()> make;
+    std::function<EditResult(entity&)> edit;
+    EditResult want;
+  };
+  const Case cases[] = {
+      {"CornerDeletedPastTheVoid", square,
+       [&](entity& e) { return geometry::DeleteVertex(e, vertexAt(e, 20, 20)); },
+       EditResult::VoidOutside},
+      {"SideStretchedAcrossTheVoid", square,
+       [&](entity& e) {
+         return geometry::MoveSide(e, vertexAt(e, 20, 0).addr, {20, 5, 0}, {13, 5, 0}, true);
+       },
+       EditResult::VoidOutside},
+      {"CornerSteppedIntoTheVoid", square,
+       [&](entity& e) {
+         return geometry::StepCorner(e, {20, 20, 0}, {13, 13, 0}, 0.5);
+       },
+       EditResult::VoidOutside},
+      {"VertexAddedAcrossTheVoid", square,
+       [&](entity& e) {
+         return geometry::InsertVertex(e, vertexAt(e, 20, 20).addr, {13, 12, 0});
+       },
+       EditResult::VoidOutside},
+      {"VoidCornerMovedOutside", square,
+       [&](entity& e) {
+         return geometry::MoveVertex(e, vertexAt(e, 15, 15).addr, {25, 15, 0});
+       },
+       EditResult::VoidOutside},
+      {"VoidCornerMovedIntoAnotherVoid", twoVoids,
+       [&](entity& e) {
+         return geometry::MoveVertex(e, vertexAt(e, 11, 11).addr, {5, 5, 0});
+       },
+       EditResult::VoidOutside},
+      // The chord stops at x 16, clear of the void; the arc reaches x 14 across it.
+      {"ArcSideMovedOverTheVoid", arcSide,
+       [&](entity& e) {
+         return geometry::MoveSide(e, vertexAt(e, 20, 0).addr, {20, 10, 0}, {16, 10, 0}, true);
+       },
+       EditResult::VoidOutside},
+      {"StraightSideMovedAsFarStaysClear", square,
+       [&](entity& e) {
+         return geometry::MoveSide(e, vertexAt(e, 20, 0).addr, {20, 5, 0}, {16, 5, 0}, true);
+       },
+       EditResult::Done},
+      {"CornerDeletedClearOfTheVoid", square,
+       [&](entity& e) { return geometry::DeleteVertex(e, vertexAt(e, 0, 0)); }, EditResult::Done},
+      {"VoidCornerMovedWithin", square,
+       [&](entity& e) {
+         return geometry::MoveVertex(e, vertexAt(e, 15, 15).addr, {17, 17, 0});
+       },
+       EditResult::Done},
+  };
+  for (const Case& c : cases) {
+    entity e = c.make();
+    const Pts before = points(Chain(e));
+    EXPECT_EQ(c.edit(e), c.want) << c.name;
+    if (c.want != EditResult::Done) {
+      EXPECT_EQ(points(Chain(Reload(e))), before) << c.name;
+    }
+    host().ent_del(&e);
+  }
+}
+
+TEST(VoidsInside, OnlyVoidsWhollyInsideAndApart) {
+  using Loop = std::vector<Point>;
+  const auto square = [](double x, double y, double w) {
+    return Loop{{x, y, 0}, {x + w, y, 0}, {x + w, y + w, 0}, {x, y + w, 0}};
+  };
+  const Loop outer = square(0, 0, 20);
+  // An L: the square without its upper right quarter.
+  const Loop ell{{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
+  struct Case {
+    const char* name;
+    Loop outer;
+    std::vector<Loop> voids;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"NoVoid", outer, {}, true},
+      {"Inside", outer, {square(5, 5, 5)}, true},
+      {"TwoApart", outer, {square(2, 2, 5), square(12, 12, 5)}, true},
+      {"TouchingTheOutline", outer, {square(0, 5, 5)}, false},
+      {"CrossingTheOutline", outer, {square(15, 5, 10)}, false},
+      {"WhollyOutside", outer, {square(30, 30, 5)}, false},
+      {"InTheNotchOfAnL", ell, {square(12, 12, 5)}, false},
+      {"InTheFootOfAnL", ell, {square(12, 2, 5)}, true},
+      {"Overlapping", outer, {square(2, 2, 6), square(5, 5, 6)}, false},
+      {"OneInsideTheOther", outer, {square(2, 2, 10), square(4, 4, 2)}, false},
+      {"OtherInsideTheOne", outer, {square(4, 4, 2), square(2, 2, 10)}, false},
+      {"TouchingAtACorner", outer, {square(2, 2, 5), square(7, 7, 5)}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(geometry::VoidsInside(c.outer, c.voids), c.inside) << c.name;
 }
 
 struct RectangleCase {

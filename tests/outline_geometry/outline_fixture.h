@@ -14,7 +14,7 @@
 
 #include "contract/dcal.h"
 #include "macro/host/macro_locals.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/support/host_fixture.h"
 
 namespace arvena::testing {

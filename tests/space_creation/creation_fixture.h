@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "contract/short_string.hpp"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/support/plugin_run.h"
 #include "workbench/files/json_dump.h"
 #include "workbench/files/sample_drawing.h"

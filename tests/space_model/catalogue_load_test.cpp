@@ -50,6 +50,23 @@ TEST_F(CatalogueLoadTest, ReadsDefinitionsCategoriesAndDefaults) {
   EXPECT_TRUE(c.items[static_cast<std::size_t>(FindCategoryByCode(c, "D\""))].Custom.empty());
 }
 
+// Definitions are listed by their stored positions, whatever order the drawing holds them in;
+// those stored without a position follow in the drawing's order.
+TEST_F(CatalogueLoadTest, FieldsAreListedByTheirStoredPositions) {
+  const auto field = [](const char* tag, std::uint16_t position) {
+    UserFieldDef d = Field(tag, UserFieldType::str);
+    d.position = position;
+    return d;
+  };
+  for (const UserFieldDef& d : {field("OLD1", 0), field("THIRD", 3), field("FIRST", 1),
+                                field("OLD2", 0), field("SECOND", 2)})
+    AddFieldDef(d);
+  LoadCategories();
+  std::vector<std::string> tags;
+  for (const UserFieldDef& d : Fields().items) tags.push_back(d.tag);
+  EXPECT_EQ(tags, (std::vector<std::string>{"FIRST", "SECOND", "THIRD", "OLD1", "OLD2"}));
+}
+
 TEST_F(CatalogueLoadTest, DefaultsMetBeforeTheirCategoryJoinItLater) {
   AddCategoryDefault("D!", {"LUX", UserFieldType::rl, {"", 0, 500.0}});
   AddCategoryDefault("D!", {"SILL", UserFieldType::dis, {"", 0, 30.0}});

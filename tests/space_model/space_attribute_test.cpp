@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "contract/short_string.hpp"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/space_model/space_model_fixture.h"
 
 namespace arvena::model {

@@ -1,5 +1,5 @@
 // The space record's stored layout, its filling and its option bits, without a drawing.
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "macro/host/records/unit_format.h"
 #include "macro/labels/tags/expand_tags.h"
 #include "macro/labels/unit_format.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::labels::tags {
 

@@ -1,4 +1,4 @@
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 
 #include <algorithm>
 #include <cstring>

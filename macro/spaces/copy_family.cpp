@@ -1,4 +1,4 @@
-#include "macro/model/copy_family.h"
+#include "macro/spaces/copy_family.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/message_box.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
 #include "macro/platform/file_io.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::model {
 

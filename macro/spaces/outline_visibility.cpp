@@ -1,13 +1,13 @@
-#include "macro/model/outline_visibility.h"
+#include "macro/spaces/outline_visibility.h"
 
 #include <string>
 #include <vector>
 
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::model {
 

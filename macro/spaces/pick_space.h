@@ -25,7 +25,7 @@ class SpaceChooser {
 SpaceChooser* SetSpaceChooser(SpaceChooser* chooser);
 
 // The space at point p. With onOutline, only spaces with a side within the host's pick aperture
-// of p count; with inside, only spaces whose outline holds p (or has p on an arc side). Several
+// of p count; with inside, only spaces whose outline holds p or has p on one of its sides. Several
 // spaces left: the chooser decides. With neither option and no space near p, the entity nearest
 // p is taken: a space itself, or else the space of the family whose tag it carries (a space
 // holding p beats one that does not, then the nearer outline wins). On success space holds the

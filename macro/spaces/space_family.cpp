@@ -1,4 +1,4 @@
-#include "macro/model/space_family.h"
+#include "macro/spaces/space_family.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include "macro/geometry/offset.h"
 #include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
-#include "macro/model/outline_visibility.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/outline_visibility.h"
 
 namespace arvena::model {
 

@@ -1,12 +1,12 @@
-#include "macro/model/turn_space.h"
+#include "macro/spaces/turn_space.h"
 
 #include <numbers>
 #include <string>
 
 #include "macro/geometry/entity_in_outline.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_family.h"
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
+#include "macro/spaces/space_family.h"
 
 namespace arvena::model {
 

@@ -1,13 +1,14 @@
-#include "macro/model/pick_space.h"
+#include "macro/spaces/pick_space.h"
 
 #include <cmath>
 #include <limits>
 
 #include "contract/short_string.hpp"
 #include "macro/geometry/point_in_outline.h"
+#include "macro/geometry/tolerance.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
+#include "macro/record/space_record.h"
 
 namespace arvena::model {
 
@@ -36,6 +37,12 @@ std::string recordTag(entity& e) {
 bool holdsPoint(const Point& p, const entity& pln) {
   const auto where = geometry::PointInPln(p, pln);
   return where == geometry::kOnArc || where == geometry::kInside;
+}
+
+// For the inside option: p lies inside the outline or on one of its sides. A point exactly on a
+// straight side or a vertex (where snapping puts it) is not decided by the inside test.
+bool holdsOrTouches(const Point& p, const entity& pln) {
+  return holdsPoint(p, pln) || DistanceToOutline(p, pln) < geometry::kPointTolerance;
 }
 
 // The space of the family whose tag tag is: the polylines carrying it that are spaces, one
@@ -125,7 +132,7 @@ bool PickSpace(const Point& p, bool onOutline, bool inside, std::string& tag, en
   for (entity& e : found) {
     if (!IsSpace(e)) continue;
     if (onOutline && !(DistanceToOutline(p, e) <= aperture)) continue;
-    if (inside && !holdsPoint(p, e)) continue;
+    if (inside && !holdsOrTouches(p, e)) continue;
     candidates.push_back(e);
   }
   if (candidates.empty()) return false;
