@@ -4,6 +4,7 @@
 // in part with what was left out counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -272,6 +273,17 @@ INSTANTIATE_TEST_SUITE_P(
                  true, 1, "LINE with bad coordinates", "not numbers"},
         BadInput{"huge_coordinates", dxfWith(line("1e300", "0", "1", "1")), false, 0,
                  "LINE with bad coordinates", "too large"},
+        BadInput{"kinds_dxflib_does_not_know",
+                 dxfWith("0\nMLINE\n8\n0\n10\n0\n20\n0\n0\nWIPEOUT\n8\n0\n67\n1\n" +
+                         line("0", "0", "1", "1")),
+                 true, 1, "MLINE", "paper space: 1"},
+        BadInput{"lines_ended_by_carriage_returns",
+                 [] {
+                   std::string cr = dxfWith(line("0", "0", "1", "1"));
+                   std::replace(cr.begin(), cr.end(), '\n', '\r');
+                   return cr;
+                 }(),
+                 true, 1, "", "read 1"},
         BadInput{"unknown_entities",
                  dxfWith("0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n40\n0.5\n" +
                          line("0", "0", "1", "1")),
