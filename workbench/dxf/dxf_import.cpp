@@ -23,6 +23,8 @@
 
 #include "contract/short_string.hpp"
 #include "workbench/api/host_api.h"
+#include "workbench/api/host_state.h"
+#include "workbench/drawing/document.h"
 
 namespace arvena::wb::dxf {
 
@@ -34,6 +36,8 @@ constexpr double kLargestCoordinate = 1e12;
 // Block nesting deeper than this is refused, as is an explosion into more entities than this.
 constexpr int kDeepestNesting = 32;
 constexpr std::size_t kMostEntities = 5'000'000;
+// The undo history is cleared after this many entities while an import adds them.
+constexpr std::size_t kEntitiesBetweenClearing = 4096;
 // dxflib reads each line into a buffer of 1024 bytes and never gets past a longer one: every
 // line this long or longer is rewritten before dxflib sees it.
 constexpr std::size_t kLongestLine = 1000;
@@ -1055,7 +1059,7 @@ class Writer {
       skip("refused by the drawing");
       return false;
     }
-    ++summary_.read;
+    if (++summary_.read % kEntitiesBetweenClearing == 0) document().clearHistory();
     return true;
   }
 
@@ -1272,7 +1276,22 @@ bool parse(std::string text, Collector& collector, ImportSummary& summary) {
   return parsed;
 }
 
+// An import is opening a plan, not a step of undo: the drawing's undo history is cleared before
+// and after, and every few thousand entities while they are added, so that the open step does not
+// hold each entity a second time as its undo image.
+class WithoutUndo {
+ public:
+  WithoutUndo() { document().clearHistory(); }
+  ~WithoutUndo() {
+    document().refreshExtents();
+    document().clearHistory();
+  }
+  WithoutUndo(const WithoutUndo&) = delete;
+  WithoutUndo& operator=(const WithoutUndo&) = delete;
+};
+
 bool importPrepared(Prepared prepared, bool endsEarly, ImportSummary& summary, std::string* error) {
+  const WithoutUndo withoutUndo;
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;

@@ -28,7 +28,8 @@ struct ImportSummary {
 // converted from the file's units ($INSUNITS) to drawing units. Whatever cannot be read is left
 // out and counted. Returns false with a message when the bytes are not DXF text at all (binary
 // DXF, not a DXF) or when nothing usable was read; the entities that were read stay either way.
-// The same bytes always give the same drawing.
+// The same bytes always give the same drawing. Like opening a drawing, an import is not a step of
+// undo: the drawing's undo history is cleared.
 bool importDxf(std::string_view bytes, ImportSummary& summary, std::string* error);
 
 // The same for a file.
