@@ -1,8 +1,11 @@
 // DXF import of a plan of growing size: rooms in a grid, each a closed polyline with an arc side,
 // four wall lines, a door (an insert of a block of a line and an arc, turned) and a label text,
 // about seven entities a room. The cost should grow linearly with the number of entities; a plan
-// of 10^5 entities should import in well under 2 s.
+// of 10^6 entities should import in under 8 s and 400 MB. The process's peak resident memory is
+// reported as a counter: run one size per process (--benchmark_filter=BM_DxfImport/1000000$) for
+// the figure of that size; it includes the DXF text the benchmark holds.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <string>
@@ -109,11 +112,15 @@ void BM_DxfImport(benchmark::State& state) {
     read = summary.read;
   }
   state.counters["entities"] = static_cast<double>(read);
+  state.counters["dxf_MB"] = static_cast<double>(bytes.size()) / 1e6;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
   state.SetComplexityN(static_cast<int64_t>(read));
 }
 BENCHMARK(BM_DxfImport)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -13,11 +13,13 @@ namespace arvena::wb::dxf {
 // What an import read and what it left out.
 struct ImportSummary {
   std::size_t read = 0;                        // entities added to the drawing
+  std::map<std::string, std::size_t> altered;  // entities added with something left out, by what
   std::map<std::string, std::size_t> skipped;  // entities left out, by kind or reason
   std::vector<std::string> problems;           // one line per distinct problem
-  std::string units;                           // the drawing units the file declared
+  std::string units;                           // the unit the file was read in, and why
+  std::size_t alteredTotal() const;
   std::size_t skippedTotal() const;
-  // "read N entities; skipped M (ARC under a non-uniform scale: 1, ...)".
+  // "read N entities (units: U); altered K (...); skipped M (ARC under unequal scales: 1, ...)".
   std::string text() const;
 };
 
@@ -26,6 +28,8 @@ struct ImportSummary {
 // converted from the file's units ($INSUNITS) to drawing units. Whatever cannot be read is left
 // out and counted. Returns false with a message when the bytes are not DXF text at all (binary
 // DXF, not a DXF) or when nothing usable was read; the entities that were read stay either way.
+// The same bytes always give the same drawing. Like opening a drawing, an import is not a step of
+// undo: the drawing's undo history is cleared.
 bool importDxf(std::string_view bytes, ImportSummary& summary, std::string* error);
 
 // The same for a file.
