@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -92,6 +94,103 @@ bool flushFolder(const std::string& folder, std::string* error) {
   return true;
 }
 
+// What stands at the target's name decides how it is written.
+enum class TargetKind {
+  Replaced,  // nothing, a regular file, or a link to neither of the kinds below: rename over it
+  Stream,    // a character device, a named pipe or a socket (also behind a link): written into
+  Refused,   // a block device, a folder or anything else: never written
+};
+
+struct Target {
+  TargetKind kind = TargetKind::Replaced;
+  struct stat st {};  // of what is written into, for a stream
+  std::string refusal;
+};
+
+bool isStream(mode_t mode) {
+  return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+const char* refusalOf(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISBLK(mode)) return "it is a block device, which is never written";
+  return "it is not a file, a character device, a named pipe or a socket";
+}
+
+Target targetAt(const std::string& path) {
+  Target t;
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) != 0 || S_ISREG(own.st_mode)) return t;
+  if (S_ISLNK(own.st_mode)) {
+    // A link is replaced like any other name, unless it leads to something that is written into
+    // (/dev/stdout) or never written (a disk).
+    struct stat led {};
+    if (::stat(path.c_str(), &led) != 0 || S_ISREG(led.st_mode) || S_ISDIR(led.st_mode)) return t;
+    own = led;
+  }
+  if (isStream(own.st_mode)) {
+    t.kind = TargetKind::Stream;
+    t.st = own;
+    return t;
+  }
+  t.kind = TargetKind::Refused;
+  t.refusal = refusalOf(own.st_mode);
+  return t;
+}
+
+// A socket is written into as a client of the program listening on it.
+int connectTo(const std::string& path) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// Writes into a character device, a named pipe or a socket as every program that writes to
+// standard output does: in place, without a temporary file (a device or pipe cannot be renamed
+// over, and replacing /dev/null by a file would break the machine). What is opened must still be
+// what was looked at, so that a file put there meanwhile is not written in place.
+bool writeIntoStream(const std::string& path, const Target& target, std::string_view bytes,
+                     std::string* error) {
+  const int fd = S_ISSOCK(target.st.st_mode)
+                     ? connectTo(path)
+                     : ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return failWith(error, "cannot open " + path + " for writing", errno);
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failWith(error, "cannot write " + path, err);
+  }
+  const bool same = S_ISSOCK(target.st.st_mode) ||
+                    (now.st_dev == target.st.st_dev && now.st_ino == target.st.st_ino &&
+                     (now.st_mode & S_IFMT) == (target.st.st_mode & S_IFMT));
+  if (!same) {
+    ::close(fd);
+    if (error) *error = "cannot write " + path + ": it was replaced while being opened";
+    return false;
+  }
+  if (!writeAll(fd, bytes)) {
+    const int err = errno;
+    ::close(fd);
+    return failWith(error, "cannot write " + path, err);
+  }
+  if (::close(fd) != 0 && errno != EINTR) return failWith(error, "cannot write " + path, errno);
+  return true;
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
@@ -99,6 +198,12 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
   const std::string name = nameOf(path);
   if (name.empty() || name == "." || name == "..")
     return failWith(error, "cannot write " + path, EISDIR);
+  const Target target = targetAt(path);
+  if (target.kind == TargetKind::Refused) {
+    if (error) *error = "cannot write " + path + ": " + target.refusal;
+    return false;
+  }
+  if (target.kind == TargetKind::Stream) return writeIntoStream(path, target, bytes, error);
 
   std::string tmp;
   int fd = -1;

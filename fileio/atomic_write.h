@@ -8,6 +8,11 @@
 //
 // A target that is a symbolic link is replaced by the new file: the link itself, not the file it
 // points to, the same as any other name in the folder.
+//
+// A target that is not a file but a character device, a named pipe or a socket (also behind a
+// link, as /dev/stdout is) is written into where it stands, as every program writing to standard
+// output does: it cannot be renamed over, and replacing /dev/null by a file would break the
+// machine. A block device, a folder or anything else is refused with a message and not touched.
 #pragma once
 
 #include <string>
@@ -18,6 +23,7 @@ namespace arvena::fileio {
 // Replaces path with bytes. A regular file being replaced keeps its permission bits; a new file
 // gets 0666 less the umask. On failure returns false and, when error is given, a text naming the
 // step, the file and the system's reason ("cannot write /d/plan.arv: No space left on device").
+// A device, pipe or socket gets the bytes as they are, without the rename and the flush to disk.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
 }  // namespace arvena::fileio

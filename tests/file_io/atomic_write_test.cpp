@@ -3,15 +3,22 @@
 // temporary file behind.
 #include "fileio/atomic_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,6 +50,35 @@ mode_t modeOf(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
   return st.st_mode;
+}
+
+ino_t inodeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+  return st.st_ino;
+}
+
+// Everything a reader gets from the named pipe or socket fd until the writer closes it.
+std::string drain(int fd) {
+  std::string got;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return got;
+}
+
+// Why device nodes cannot be tried here, or nothing when they can.
+std::string whyNoDevices(const fs::path& folder) {
+  if (::geteuid() != 0) return "making device nodes needs root";
+  struct statvfs vfs {};
+  if (::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_NODEV))
+    return "the temporary folder's file system does not open devices (nodev)";
+  return {};
 }
 
 class AtomicWrite : public ::testing::Test {
@@ -160,6 +196,95 @@ TEST_F(AtomicWrite, AFailedWriteSaysWhyAndLeavesTheOldFileWhole) {
   EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_directory(dir_ / "blocked"));
   EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"blocked", "old.txt"}));
+}
+
+// Named pipes, character devices and sockets are written into where they stand, as any program
+// writing to standard output does; the node itself stays.
+TEST_F(AtomicWrite, NamedPipesAndLinksToThemAreWrittenInto) {
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path link = dir_ / "out";
+  fs::create_symlink(pipe, link);
+  const std::string big(300000, 'p');  // more than a pipe holds at once
+  for (const fs::path& target : {pipe, link}) {
+    SCOPED_TRACE(target);
+    auto reader = std::async(std::launch::async,
+                             [&] { return drain(::open(pipe.c_str(), O_RDONLY | O_CLOEXEC)); });
+    std::string err;
+    EXPECT_TRUE(fileio::writeFileAtomically(target, big, &err)) << err;
+    EXPECT_EQ(reader.get(), big);
+    EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"out", "pipe"}));
+  }
+}
+
+TEST_F(AtomicWrite, SocketsAreWrittenIntoAsAClient) {
+  const fs::path path = dir_ / "sock";
+  const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, path.c_str());
+  ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(server, 1), 0);
+  auto reader =
+      std::async(std::launch::async, [&] { return drain(::accept(server, nullptr, nullptr)); });
+  std::string err;
+  EXPECT_TRUE(fileio::writeFileAtomically(path, "to the listener", &err)) << err;
+  EXPECT_EQ(reader.get(), "to the listener");
+  ::close(server);
+  EXPECT_TRUE(S_ISSOCK(modeOf(path)));
+
+  // Nobody listening any more: the write fails and says why; the socket file stays.
+  err.clear();
+  EXPECT_FALSE(fileio::writeFileAtomically(path, "x", &err));
+  EXPECT_NE(err.find("Connection refused"), std::string::npos) << err;
+  EXPECT_TRUE(S_ISSOCK(modeOf(path)));
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"sock"});
+}
+
+TEST_F(AtomicWrite, DevicesAreWrittenIntoOrRefusedNeverReplaced) {
+  if (const std::string why = whyNoDevices(dir_); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* name;
+    mode_t kind;
+    dev_t device;
+    bool written;
+    const char* message;  // part of the error, for a refused or failed write
+  };
+  // The null and full character devices and a loop block device, made here; the block device is
+  // refused before it is opened.
+  const Case cases[] = {
+      {"null", S_IFCHR, ::makedev(1, 3), true, ""},
+      {"full", S_IFCHR, ::makedev(1, 7), false, "No space left on device"},
+      {"disk", S_IFBLK, ::makedev(7, 0), false, "block device"},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path node = dir_ / c.name;
+    ASSERT_EQ(::mknod(node.c_str(), c.kind | 0600, c.device), 0) << std::strerror(errno);
+    names.push_back(c.name);
+    std::sort(names.begin(), names.end());
+    const ino_t inode = inodeOf(node);
+    for (const fs::path& target : {node, dir_ / "link"}) {
+      fs::remove(dir_ / "link");
+      fs::create_symlink(node, dir_ / "link");
+      std::string err;
+      EXPECT_EQ(fileio::writeFileAtomically(target, "bytes", &err), c.written) << err;
+      if (!c.written) {
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(err.find(target.string()), std::string::npos) << err;
+      }
+      EXPECT_EQ(modeOf(node) & S_IFMT, c.kind);
+      EXPECT_EQ(inodeOf(node), inode);
+      EXPECT_TRUE(S_ISLNK(modeOf(dir_ / "link")));
+      fs::remove(dir_ / "link");
+      EXPECT_EQ(namesIn(dir_), names) << "a temporary file is left behind";
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The headless runner as a user calls it: bad arguments, missing and damaged files end with a
 // message on stderr and a non-zero exit; good calls save, report, dump and render the drawing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -286,6 +290,26 @@ TEST_F(RunnerTest, WritesThatFailExitNonZeroAndKeepTheOldFile) {
     args.push_back(path("out/") + c.file);
     EXPECT_EQ(run(args).status, 0) << c.what;
   }
+}
+
+TEST_F(RunnerTest, ADumpToANamedPipeGoesThroughThePipe) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto reader = std::async(std::launch::async, [&] {
+    std::ifstream in(pipe, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  });
+  const RunResult r = run({"dump", "--sample", "--out", pipe});
+  // A runner that never opened the pipe leaves the reader waiting: one empty write ends it.
+  if (reader.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
+    ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  const std::string got = reader.get();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(nlohmann::json::accept(got)) << got.substr(0, 200);
+  EXPECT_NE(got.find("\"Walls\""), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(RunnerTest, AnUnknownImageFormatIsRefusedBeforeTheDrawingIsOpened) {
