@@ -7,13 +7,15 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "macro/platform/file_io.h"
 #include "macro/platform/text_decoding.h"
@@ -77,33 +79,98 @@ std::string oneLine(std::string_view value) {
   return out;
 }
 
-// Whether the parser keeps every line of text when the file is written back: each line is blank,
-// a comment, a section or a key with "=", and no key stands twice in one section (names ignore
-// case, as lookups do). A line without "=" would be dropped and a second key merged into the first.
-bool keptWhole(std::string_view text) {
-  std::set<std::string> seen;
-  std::string section;
+// The lines of text, each with its line break (CR LF, LF or CR).
+std::vector<std::string_view> linesWithBreaks(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t at = 0;
-  while (at <= text.size()) {
+  while (at < text.size()) {
     std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+    if (end == std::string_view::npos) {
+      end = text.size();
+    } else {
+      end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string lineText(std::size_t index, std::string_view what) {
+  return "line " + std::to_string(index + 1) + ": " + std::string(what);
+}
+
+// The first line whose bytes do not come back when the decoded text is encoded again: decoding
+// put a replacement for bytes the encoding does not account for there.
+std::optional<std::size_t> lineThatLostBytes(std::string_view bytes,
+                                             const std::vector<std::string_view>& lines,
+                                             platform::TextEncoding encoding) {
+  const std::size_t mark = platform::encodeText("", encoding).value_or("").size();
+  std::size_t at = mark;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto encoded = platform::encodeText(lines[i], encoding);
+    if (!encoded) return i;
+    const std::string_view line = std::string_view(*encoded).substr(mark);
+    if (bytes.substr(std::min(at, bytes.size()), line.size()) != line) return i;
+    at += line.size();
+  }
+  if (at != bytes.size()) return lines.empty() ? 0 : lines.size() - 1;
+  return std::nullopt;
+}
+
+// Why a write back would not keep the whole file, or nothing when it would. The parser stops at
+// a NUL byte, drops a line without "=" or a section line without "]" and merges a key that stands
+// twice in one section into the first (names ignore case, as lookups do); text that does not encode
+// back to the same bytes lost something in decoding.
+std::string refusalOf(std::string_view bytes, std::string_view text,
+                      platform::TextEncoding encoding) {
+  const std::vector<std::string_view> lines = linesWithBreaks(text);
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    std::size_t line = 0, at = 0;
+    while (line + 1 < lines.size() && at + lines[line].size() <= nul) at += lines[line++].size();
+    // Text of two bytes a character without a byte-order mark reads with a NUL beside every
+    // ASCII character.
+    const auto nuls = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
+    if (nuls * 4 >= text.size())
+      return lineText(line,
+                      "text in an encoding that is not recognised (NUL bytes between the "
+                      "characters, as in UTF-16 without a byte-order mark)");
+    return lineText(line, "a NUL byte");
+  }
+  if (const auto lost = lineThatLostBytes(bytes, lines, encoding))
+    return lineText(*lost, "bytes that are not text in an encoding that is recognised");
+  std::map<std::string, std::size_t> seen;
+  std::string section;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    line.remove_suffix(line.size() - (line.find_last_not_of("\r\n") + 1));
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     line.remove_prefix(first);
     if (line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      section = asciiLower(line.substr(0, line.find(']')));
+      if (line.find(']') == std::string_view::npos)
+        return lineText(i, "a section name without \"]\"");
+      std::string_view name = line.substr(1, line.find(']') - 1);
+      const auto from = name.find_first_not_of(" \t");
+      name = from == std::string_view::npos
+                 ? std::string_view()
+                 : name.substr(from, name.find_last_not_of(" \t") + 1 - from);
+      section = std::string(name);
       continue;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return false;
+    if (eq == std::string_view::npos) return lineText(i, "a line without \"=\"");
     std::string_view key = line.substr(0, eq);
     key.remove_suffix(key.size() - (key.find_last_not_of(" \t") + 1));
-    if (!seen.insert(section + '\n' + asciiLower(key)).second) return false;
+    const auto [where, added] = seen.emplace(asciiLower(section) + '\n' + asciiLower(key), i);
+    if (!added)
+      return lineText(i, "the key \"" + std::string(key) + "\" stands twice in " +
+                             (section.empty() ? std::string("the section without a name")
+                                              : "the section [" + section + "]") +
+                             " (first on line " + std::to_string(where->second + 1) + ")");
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -118,7 +185,7 @@ struct IniDocument::Impl {
   }
   CSimpleIniA ini;
   platform::TextEncoding encoding = platform::TextEncoding::Utf8;
-  bool complete = true;
+  std::string refusal;
 };
 
 IniDocument::IniDocument() : impl_(std::make_unique<Impl>()) {}
@@ -130,10 +197,7 @@ bool IniDocument::parse(std::string_view bytes) {
   impl_ = std::make_unique<Impl>();
   const std::string text = platform::decodeText(bytes);
   impl_->encoding = platform::detectEncoding(bytes);
-  // The parser stops at a NUL byte, and text that does not encode back to the same bytes lost
-  // something in decoding: either way a write would drop part of the file.
-  impl_->complete = text.find('\0') == std::string::npos &&
-                    platform::encodeText(text, impl_->encoding) == bytes && keptWhole(text);
+  impl_->refusal = refusalOf(bytes, text, impl_->encoding);
   if (impl_->ini.LoadData(text.data(), text.size()) < 0) {
     impl_ = std::make_unique<Impl>();
     return false;
@@ -142,7 +206,15 @@ bool IniDocument::parse(std::string_view bytes) {
 }
 
 bool IniDocument::complete() const {
-  return impl_->complete;
+  return impl_->refusal.empty();
+}
+
+const std::string& IniDocument::refusal() const {
+  return impl_->refusal;
+}
+
+std::string UnreadableIniText(std::string_view reason) {
+  return "The file cannot be read completely (" + std::string(reason) + "). It is left unchanged.";
 }
 
 std::string IniDocument::serialise() const {
@@ -186,7 +258,7 @@ bool IniFile::load(IniDocument& doc, std::string* error) const {
 bool IniFile::loadForWrite(IniDocument& doc, std::string* error) const {
   if (!load(doc, error)) return false;
   if (doc.complete()) return true;
-  if (error) *error = std::string(kUnreadableIniText);
+  if (error) *error = UnreadableIniText(doc.refusal());
   return false;
 }
 

@@ -25,11 +25,10 @@ bool IniTextIsTrue(std::string_view text);
 // Shortest decimal text that reads back as the same double.
 std::string FormatIniReal(double value);
 
-// Why a write was refused: the file cannot be read completely, or the new text has a character
-// the file's encoding cannot store.
-inline constexpr std::string_view kUnreadableIniText =
-    "The file cannot be read completely (it holds a NUL byte, or text in an encoding that is not "
-    "recognised). It is left unchanged.";
+// Why a write was refused: the file cannot be read completely (the reason names the line and what
+// is wrong on it: a NUL byte, bytes of no known encoding, a line without "=", a key that stands
+// twice in its section), or the new text has a character the file's encoding cannot store.
+std::string UnreadableIniText(std::string_view reason);
 inline constexpr std::string_view kUnencodableIniText =
     "The value holds a character that the file's encoding cannot store. The file is left "
     "unchanged.";
@@ -45,9 +44,13 @@ class IniDocument {
   // Replaces the contents with the file text (any encoding the text decoder knows); false when
   // the text is not an ini file (the contents are then empty).
   bool parse(std::string_view bytes);
-  // False when the parsed text does not hold all of the file: it had a NUL byte, or decoding it
-  // lost bytes (UTF-16 without a byte-order mark reads as text with NUL bytes).
+  // False when the parsed text does not hold all of the file, so that a write would lose part of
+  // it: it had a NUL byte, decoding it lost bytes (UTF-16 without a byte-order mark reads as text
+  // with NUL bytes), a line had no "=", or a key stood twice in one section.
   bool complete() const;
+  // What keeps the text from being held whole, with its line ("line 4: a line without "=""), or
+  // nothing when it is complete.
+  const std::string& refusal() const;
   // The contents as UTF-8 text.
   std::string serialise() const;
   // The contents in the encoding the parsed file had (UTF-8 for a new document); nothing when a

@@ -186,28 +186,61 @@ TEST_F(IniFiles, FailedWriteLeavesTheFileAndSaysWhy) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "m.ini"));
 }
 
-TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWritten) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"NUL byte", std::string("[Arvena]\nA=1\n\0[Lumetta]\nX=1\n", 28)},
-      {"UTF-16 without mark", utf16Le("[Lumetta]\r\nX=1\r\n[Arvena]\r\nA=1\r\n", false)},
-      {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2)},
-      {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x"},
-      {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n"},
-      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=\xE4\n"},
-      {"line without =", "[Lumetta]\nX=1\nplain words\n[Arvena]\nA=1\n"},
-      {"key twice in a section", "[Lumetta]\nX=1\nx=2\n[Arvena]\nA=1\n"}};
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
+TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWrittenAndSayWhy) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string reason;  // the whole reason the write is refused with
+  };
+  const Case cases[] = {
+      {"NUL byte", std::string("[Arvena]\nA=1\n\0[Lumetta]\nX=1\n", 28), "line 3: a NUL byte"},
+      {"NUL byte after CR LF lines", std::string("[A]\r\nB=1\r\nC=\0\r\n", 15),
+       "line 3: a NUL byte"},
+      {"UTF-16 without mark", utf16Le("[Lumetta]\r\nX=1\r\n[Arvena]\r\nA=1\r\n", false),
+       "line 1: text in an encoding that is not recognised (NUL bytes between the characters, "
+       "as in UTF-16 without a byte-order mark)"},
+      {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2),
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x",
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n",
+       "line 2: bytes that are not text in an encoding that is recognised"},
+      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=1\r\nB=\xE4\n",
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"line without =", "[Lumetta]\nX=1\n\nplain words\n[Arvena]\nA=1\n",
+       "line 4: a line without \"=\""},
+      {"section without ]", "[Lumetta]\nX=1\n[Arvena\nA=1\n",
+       "line 3: a section name without \"]\""},
+      {"key twice in a section", "[Lumetta]\r\nX=1\r\n; note\r\nx =2\r\n[Arvena]\r\nA=1\r\n",
+       "line 4: the key \"x\" stands twice in the section [Lumetta] (first on line 2)"},
+      {"key twice before the first section", "K=1\nk=2\n[Arvena]\nA=1\n",
+       "line 2: the key \"k\" stands twice in the section without a name (first on line 1)"},
+      {"key before the first section and in []", "X=1\n[Arvena]\nA=1\n[ ]\nx=1\n",
+       "line 5: the key \"x\" stands twice in the section without a name (first on line 1)"},
+      {"key twice in a section named twice", "[S]\nA=1\n[T]\nB=1\n[ s ]\na=1\n",
+       "line 6: the key \"a\" stands twice in the section [s] (first on line 2)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const auto path = folder_ / "damaged.ini";
-    writeFile(path, bytes);
+    writeFile(path, c.bytes);
     IniFile ini(path.string());
     EXPECT_TRUE(ini.damaged());
+    IniDocument doc;
+    doc.parse(c.bytes);
+    EXPECT_EQ(doc.refusal(), c.reason);
     std::string error;
     EXPECT_FALSE(ini.write("Arvena", "A", "2", &error));
-    EXPECT_EQ(error, kUnreadableIniText);
+    EXPECT_EQ(error,
+              "The file cannot be read completely (" + c.reason + "). It is left unchanged.");
     EXPECT_FALSE(ini.remove("Arvena", "A", &error));
-    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(readFile(path), c.bytes);
   }
+  // The same keys once each, in different sections or in different case in different sections,
+  // with comments and blank lines, are whole.
+  IniDocument whole;
+  whole.parse("; top\r\n\r\n[A]\r\nX=1\r\n[B]\r\nx=2\r\n[b2]\r\nX=3\r\n  # c\r\n");
+  EXPECT_TRUE(whole.complete());
+  EXPECT_EQ(whole.refusal(), "");
 }
 
 TEST_F(IniFiles, WritesKeepTheEncodingOfTheFile) {

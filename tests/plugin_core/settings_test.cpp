@@ -275,7 +275,7 @@ TEST_F(Settings, IniThatCannotBeReadCompletelyIsLeftAloneForTheRun) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, MessageBoxKind::Error);
   EXPECT_NE(boxes.shown[0].text.find(MakerIniPath()), std::string::npos);
-  EXPECT_NE(boxes.shown[0].text.find(kUnreadableIniText), std::string::npos);
+  EXPECT_NE(boxes.shown[0].text.find(UnreadableIniText("line 3: a NUL byte")), std::string::npos);
   // Repaired during the run, the file is still not written before the next run.
   writeFile(MakerIniPath(), "[Arvena]\n");
   SaveFormPos("fmX", {5, 6, 7, 8});
