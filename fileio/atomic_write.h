@@ -4,7 +4,9 @@
 // O_EXCL and O_NOFOLLOW, so nothing planted there can redirect the write), are written fully and
 // flushed to disk, and the temporary file is renamed over the target; the folder is then flushed
 // so that the rename survives a crash. On any failure the temporary file is removed and the
-// target is left as it was.
+// target is left as it was. The temporary file is locked (flock) while it is written; temporary
+// files of the same target that no running writer holds, left by a write that was killed, are
+// removed after the next successful write.
 //
 // A target that is a symbolic link is replaced by the new file: the link itself, not the file it
 // points to, the same as any other name in the folder.

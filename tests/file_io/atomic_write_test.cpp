@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,6 +198,63 @@ TEST_F(AtomicWrite, AFailedWriteSaysWhyAndLeavesTheOldFileWhole) {
   EXPECT_NE(err.find("Is a directory"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_directory(dir_ / "blocked"));
   EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"blocked", "old.txt"}));
+}
+
+// A killed write leaves its temporary file; the next write of the same file removes those of its
+// own naming that no running writer holds, and nothing else.
+TEST_F(AtomicWrite, TemporariesLeftByKilledWritesGoAtTheNextWriteOfTheSameFile) {
+  const fs::path target = dir_ / "plan.txt";
+  writePlain(target, "old");
+  writePlain(dir_ / "victim.txt", "precious");
+  const std::vector<std::string> stale = {".plan.txt.AbCdEf012345.tmp",
+                                          ".plan.txt.zzzzzzzzzzzz.tmp"};
+  for (const std::string& name : stale) writePlain(dir_ / name, "half a plan");
+  // Names of other files or of other shapes, and things that are not files, stay.
+  const std::vector<std::string> others = {
+      ".other.txt.AbCdEf012345.tmp", "plan.txt.AbCdEf012345.tmp",  ".plan.txt.short.tmp",
+      ".plan.txt.AbCdEf0123456.tmp", ".plan.txt.AbCdEf01234-.tmp", ".plan.txt.AbCdEf012345.tmpx",
+      ".xplan.txt.AbCdEf012345.tmp"};
+  for (const std::string& name : others) writePlain(dir_ / name, "not ours");
+  fs::create_symlink(dir_ / "victim.txt", dir_ / ".plan.txt.LinkLinkLink.tmp");
+  fs::create_directory(dir_ / ".plan.txt.FolderFolder.tmp");
+
+  // A running writer: another process holding the lock on its temporary file.
+  const fs::path running = dir_ / ".plan.txt.RunningWrite.tmp";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(running.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+    if (::write(ready[1], held ? "y" : "n", 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(answer, 'y');
+
+  std::string err;
+  ASSERT_TRUE(fileio::writeFileAtomically(target, "new", &err)) << err;
+  EXPECT_EQ(readFile(target), "new");
+  std::vector<std::string> expected = others;
+  for (const char* name : {".plan.txt.FolderFolder.tmp", ".plan.txt.LinkLinkLink.tmp",
+                           ".plan.txt.RunningWrite.tmp", "plan.txt", "victim.txt"})
+    expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(dir_), expected);
+  EXPECT_EQ(readFile(dir_ / "victim.txt"), "precious");
+
+  // Killed, the writer holds nothing any more: its file goes at the next write.
+  ::kill(writer, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(fileio::writeFileAtomically(target, "newer", &err)) << err;
+  expected.erase(std::find(expected.begin(), expected.end(), ".plan.txt.RunningWrite.tmp"));
+  EXPECT_EQ(namesIn(dir_), expected);
+  EXPECT_EQ(readFile(target), "newer");
 }
 
 // Named pipes, character devices and sockets are written into where they stand, as any program
