@@ -6,6 +6,7 @@
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -242,9 +243,140 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
   return impl_->ini.Delete(std::string(section).c_str(), std::string(key).c_str());
 }
 
+// ---- The batch: each file read once and written once ----
+
+namespace {
+
+// What tells whether another program changed a file since it was read.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// One write of a batch, kept so that it can be made again over a file changed meanwhile.
+struct BatchWrite {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;  // nothing: the key is deleted
+};
+
+struct BatchFile {
+  FileStamp stamp;  // taken before the file was read
+  bool present = false;
+  bool readFailed = false;
+  std::string readError;
+  IniDocument doc;
+  std::vector<BatchWrite> writes;
+
+  // Why the file may not be written, or nothing.
+  std::optional<std::string> refusal() const {
+    if (!present) return std::nullopt;
+    if (readFailed) return readError;
+    if (!doc.complete()) return UnreadableIniText(doc.refusal());
+    return std::nullopt;
+  }
+};
+
+struct BatchState {
+  int depth = 0;
+  std::map<std::string, BatchFile> files;
+};
+
+BatchState& batchState() {
+  static BatchState state;
+  return state;
+}
+
+// The batch's copy of the file, read at its first use; nothing when no batch is open.
+BatchFile* batchedFile(const std::string& path) {
+  BatchState& b = batchState();
+  if (b.depth == 0) return nullptr;
+  const auto [it, added] = b.files.try_emplace(path);
+  BatchFile& f = it->second;
+  if (!added) return &f;
+  f.stamp = stampOf(path);
+  f.present = platform::fileExists(path);
+  if (!f.present) return &f;
+  std::string bytes;
+  if (platform::readWholeFile(path, bytes, &f.readError) != platform::ReadStatus::Ok) {
+    f.readFailed = true;
+    return &f;
+  }
+  f.doc.parse(bytes);
+  return &f;
+}
+
+void apply(IniDocument& doc, const BatchWrite& w) {
+  if (w.value) {
+    doc.set(w.section, w.key, *w.value);
+  } else {
+    doc.remove(w.section, w.key);
+  }
+}
+
+}  // namespace
+
+IniBatch::IniBatch() {
+  ++batchState().depth;
+}
+
+IniBatch::~IniBatch() {
+  close();
+}
+
+std::vector<IniBatch::Failure> IniBatch::close() {
+  if (!open_) return {};
+  open_ = false;
+  BatchState& b = batchState();
+  if (--b.depth > 0) return {};
+  std::map<std::string, BatchFile> files;
+  files.swap(b.files);
+  std::vector<Failure> failures;
+  for (auto& [path, f] : files) {
+    if (f.writes.empty()) continue;
+    IniFile file(path);
+    std::string error;
+    IniDocument fresh;
+    const IniDocument* doc = &f.doc;
+    const FileStamp now = stampOf(path);
+    if (now != f.stamp) {
+      // Changed by another program since it was read: the writes go over what it holds now.
+      if (now.exists && !file.loadForWrite(fresh, &error)) {
+        failures.push_back({path, error, f.writes.size()});
+        continue;
+      }
+      for (const BatchWrite& w : f.writes) apply(fresh, w);
+      doc = &fresh;
+    }
+    if (!now.exists) {
+      const auto folder = std::filesystem::path(path).parent_path();
+      if (!folder.empty() && !platform::createFolder(folder.string(), &error)) {
+        failures.push_back({path, error, f.writes.size()});
+        continue;
+      }
+    }
+    if (!file.store(*doc, &error)) failures.push_back({path, error, f.writes.size()});
+  }
+  return failures;
+}
+
 // ---- IniFile ----
 
 bool IniFile::exists() const {
+  const BatchState& b = batchState();
+  if (const auto it = b.files.find(path_); b.depth > 0 && it != b.files.end())
+    return it->second.present || !it->second.writes.empty();
   return platform::fileExists(path_);
 }
 
@@ -263,6 +395,7 @@ bool IniFile::loadForWrite(IniDocument& doc, std::string* error) const {
 }
 
 bool IniFile::damaged() const {
+  if (const BatchFile* f = batchedFile(path_)) return f->refusal().has_value();
   IniDocument doc;
   return load(doc, nullptr) && !doc.complete();
 }
@@ -277,6 +410,10 @@ bool IniFile::store(const IniDocument& doc, std::string* error) {
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
+  if (const BatchFile* f = batchedFile(path_)) {
+    if (f->readFailed) return std::nullopt;
+    return f->doc.get(section, key);
+  }
   IniDocument doc;
   if (!load(doc, nullptr)) return std::nullopt;
   return doc.get(section, key);
@@ -306,6 +443,15 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value,
                     std::string* error) {
+  if (BatchFile* f = batchedFile(path_)) {
+    if (const auto refused = f->refusal()) {
+      if (error) *error = *refused;
+      return false;
+    }
+    f->writes.push_back({std::string(section), std::string(key), std::string(value)});
+    apply(f->doc, f->writes.back());
+    return true;
+  }
   IniDocument doc;
   if (platform::fileExists(path_)) {
     if (!loadForWrite(doc, error)) return false;
@@ -333,6 +479,16 @@ bool IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 bool IniFile::remove(std::string_view section, std::string_view key, std::string* error) {
+  if (BatchFile* f = batchedFile(path_)) {
+    if (const auto refused = f->refusal()) {
+      if (error) *error = *refused;
+      return false;
+    }
+    if (!f->doc.get(section, key)) return true;
+    f->writes.push_back({std::string(section), std::string(key), std::nullopt});
+    apply(f->doc, f->writes.back());
+    return true;
+  }
   if (!platform::fileExists(path_)) return true;
   IniDocument doc;
   if (!loadForWrite(doc, error)) return false;

@@ -5,7 +5,8 @@
 // two calls is seen at the next one. A write keeps the file's encoding (UTF-8 with or without a
 // byte-order mark, UTF-16 with one, or the Windows Western code page). A file that cannot be read
 // completely (a NUL byte, UTF-16 without a byte-order mark, bytes no encoding accounts for) is
-// never written: other programs keep their settings in the same files.
+// never written: other programs keep their settings in the same files. Many settings stored at
+// once go through an IniBatch, which reads each file once and writes it once.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace arvena::model {
 
@@ -68,6 +70,33 @@ class IniDocument {
   std::unique_ptr<Impl> impl_;
 };
 
+// Many settings stored at once (a dialog's OK, an import, the conversions made at start-up) go to
+// each file in one write. While a batch is open, IniFile's reads and writes of a file go to one
+// copy of it in memory, read and parsed at its first use; closing the batch writes each changed
+// file once. A file that another program changed meanwhile is read again and the batch's writes
+// are made over what it holds now. Batches nest: an inner one joins the outer one, which writes.
+// A write refused at once (a file that cannot be read completely) is refused in a batch too.
+class IniBatch {
+ public:
+  IniBatch();
+  ~IniBatch();  // closes the batch when close() was not called
+  IniBatch(const IniBatch&) = delete;
+  IniBatch& operator=(const IniBatch&) = delete;
+
+  // A file the batch could not write: its path, the reason and how many writes it lost.
+  struct Failure {
+    std::string path;
+    std::string error;
+    std::size_t writes = 0;
+  };
+  // Writes every file the batch changed (the outermost batch only; an inner one returns nothing)
+  // and gives the files that could not be written.
+  std::vector<Failure> close();
+
+ private:
+  bool open_ = true;
+};
+
 class IniFile {
  public:
   explicit IniFile(std::string path) : path_(std::move(path)) {}
@@ -100,6 +129,7 @@ class IniFile {
   bool remove(std::string_view section, std::string_view key, std::string* error = nullptr);
 
  private:
+  friend class IniBatch;
   bool load(IniDocument& doc, std::string* error) const;
   // load, refusing a file that cannot be read completely.
   bool loadForWrite(IniDocument& doc, std::string* error) const;

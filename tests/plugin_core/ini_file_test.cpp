@@ -8,6 +8,7 @@
 
 #include "core_test_support.h"
 #include "macro/platform/text_decoding.h"
+#include "tests/support/file_activity.h"
 
 namespace arvena::model {
 namespace {
@@ -241,6 +242,80 @@ TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWrittenAndSayWhy) {
   whole.parse("; top\r\n\r\n[A]\r\nX=1\r\n[B]\r\nx=2\r\n[b2]\r\nX=3\r\n  # c\r\n");
   EXPECT_TRUE(whole.complete());
   EXPECT_EQ(whole.refusal(), "");
+}
+
+// Many settings stored at once: each file is read once and replaced once, reads in the batch see
+// its writes, and an inner batch leaves the writing to the outer one.
+TEST_F(IniFiles, ABatchReadsAndWritesEachFileOnce) {
+  const auto one = folder_ / "one.ini";
+  const auto two = folder_ / "sub" / "two.ini";  // missing, in a missing folder
+  writeFile(one, "[Lumetta]\nX=1\n[Arvena]\nOld=1\nGone=2\n");
+  testing::FileActivity activity(one);
+  {
+    IniBatch outer;
+    IniFile a(one.string()), b(two.string());
+    EXPECT_FALSE(b.exists());
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(a.writeInt("Arvena", "K" + std::to_string(i), i));
+    {
+      IniBatch inner;
+      EXPECT_TRUE(a.remove("Arvena", "Gone"));
+      EXPECT_TRUE(b.write("Arvena", "New", "yes"));
+      EXPECT_TRUE(inner.close().empty());
+    }
+    EXPECT_TRUE(b.exists());
+    EXPECT_EQ(a.readInt("Arvena", "K199", -1), 199);
+    EXPECT_FALSE(a.read("Arvena", "Gone"));
+    EXPECT_EQ(readFile(one), "[Lumetta]\nX=1\n[Arvena]\nOld=1\nGone=2\n");  // nothing written yet
+    EXPECT_FALSE(std::filesystem::exists(two));
+    EXPECT_TRUE(outer.close().empty());
+  }
+  const testing::FileActivity::Counts counts = activity.take();
+  EXPECT_EQ(counts.opened, 1);
+  EXPECT_EQ(counts.replaced, 1);
+  IniFile a(one.string());
+  EXPECT_EQ(a.read("Lumetta", "X"), "1");
+  EXPECT_EQ(a.read("Arvena", "Old"), "1");
+  EXPECT_FALSE(a.read("Arvena", "Gone"));
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(a.readInt("Arvena", "K" + std::to_string(i), -1), i);
+  EXPECT_EQ(IniFile(two.string()).read("Arvena", "New"), "yes");
+}
+
+TEST_F(IniFiles, ABatchWritesOverWhatAnotherProgramChangedMeanwhile) {
+  const auto path = folder_ / "shared.ini";
+  writeFile(path, "[Arvena]\nA=1\n");
+  IniBatch batch;
+  IniFile ini(path.string());
+  ASSERT_TRUE(ini.write("Arvena", "B", "2"));
+  // Another program adds its section and changes a key of ours that the batch does not write.
+  writeFile(path, "[Arvena]\nA=changed\n[Lumetta]\nX=1\n");
+  EXPECT_TRUE(batch.close().empty());
+  EXPECT_EQ(ini.read("Arvena", "A"), "changed");
+  EXPECT_EQ(ini.read("Arvena", "B"), "2");
+  EXPECT_EQ(ini.read("Lumetta", "X"), "1");
+}
+
+TEST_F(IniFiles, ABatchRefusesDamagedFilesAndReportsWhatItCouldNotWrite) {
+  const auto damaged = folder_ / "damaged.ini";
+  const std::string bytes = "[Arvena]\nA=1\nno equals sign\n";
+  writeFile(damaged, bytes);
+  const auto blocked = folder_ / "blocked.ini";
+  IniBatch batch;
+  IniFile d(damaged.string());
+  std::string error;
+  EXPECT_FALSE(d.write("Arvena", "B", "2", &error));
+  EXPECT_EQ(error, UnreadableIniText("line 3: a line without \"=\""));
+  EXPECT_TRUE(d.damaged());
+  IniFile b(blocked.string());
+  ASSERT_TRUE(b.write("Arvena", "A", "1"));
+  ASSERT_TRUE(b.write("Arvena", "B", "2"));
+  std::filesystem::create_directories(blocked);  // a folder where the file belongs
+  const auto failures = batch.close();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].path, blocked.string());
+  EXPECT_EQ(failures[0].writes, 2u);
+  EXPECT_NE(failures[0].error.find("folder"), std::string::npos) << failures[0].error;
+  EXPECT_EQ(readFile(damaged), bytes);
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
 TEST_F(IniFiles, WritesKeepTheEncodingOfTheFile) {

@@ -265,6 +265,24 @@ TEST_F(Settings, UnwritableIniIsReportedOnce) {
   EXPECT_NE(boxes.shown[0].text.find(MacroIniPath()), std::string::npos);
 }
 
+TEST_F(Settings, ABatchThatCannotWriteItsFileSaysSoOnceAndCountsEverySettingLost) {
+  const SettingsWriteFailures before = SettingsWriteFailureLog();
+  {
+    SettingsBatch batch;
+    SaveInt("QvzrA", 1);
+    SaveStr("QvzrB", "two");
+    SaveBln("QvzrC", true);
+    fs::create_directories(MacroIniPath());  // a folder where the file belongs, made meanwhile
+    EXPECT_EQ(GetSvdStr("QvzrB", ""), "two");
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  EXPECT_EQ(SettingsWriteFailureLog().count, before.count + 3);
+  EXPECT_EQ(SettingsWriteFailureLog().path, MacroIniPath());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find(MacroIniPath()), std::string::npos);
+  EXPECT_EQ(GetSvdInt("QvzrA", 0), 1);  // the drawing has it
+}
+
 TEST_F(Settings, IniThatCannotBeReadCompletelyIsLeftAloneForTheRun) {
   // Another macro's section lies behind a NUL byte.
   const std::string damaged("[Arvena]\nQvzrA=1\n\0[Lumetta]\nX=1\n", 32);
