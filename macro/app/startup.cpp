@@ -74,6 +74,9 @@ void WriteVersionLine() {
 }
 
 void LoadStartupSettings(MacroLocals& l) {
+  // The settings are read, and those converted from older forms written, with each ini file read
+  // once and written at most once.
+  SettingsBatch batch;
   const savevar sv = hostSaved();
   l.InputMode = GetSvdInt("QvzrInptMode", 2);
   l.VoidInputMode = GetSvdInt("QvzrVInptMod", 2);

@@ -1,6 +1,7 @@
 #include "macro/excel/column_map.h"
 
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 
 namespace arvena::excel {
 
@@ -64,6 +65,7 @@ std::vector<std::string> LoadColumnMap(std::string_view prefix) {
 
 void SaveColumnMap(std::string_view prefix, const std::vector<std::string>& cells,
                    std::size_t first) {
+  model::SettingsBatch batch;
   std::string buffer;
   for (std::size_t g = first; g < cells.size(); ++g) {
     const std::size_t k = (g - first) / kChunkColumns;

@@ -11,6 +11,7 @@
 #include "macro/host/host_paths.h"
 #include "macro/host/message_files.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/platform/file_io.h"
 
 namespace arvena::excel {
@@ -64,6 +65,7 @@ ExcelDefaults LoadExcelDefaults() {
 }
 
 void StoreExcelDefaults(const ExcelDefaults& defaults) {
+  model::SettingsBatch batch;
   model::SaveStr(kTemplateSetting, defaults.templatePath);
   model::SaveInt(kRowsAboveSetting, std::max(defaults.rowsAbove, 0));
   SaveColumnMap(kDefaultMapPrefix, defaults.map, 0);

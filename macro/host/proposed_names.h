@@ -16,6 +16,10 @@ class ProposedNames {
   // are (macro/platform/text_decoding.h). A missing or unreadable file leaves the list empty;
   // returns whether the file was read.
   bool load(const std::string& path);
+  // The same from the file's bytes.
+  void parse(std::string_view bytes);
+  // The list as the file holds it: one name per line.
+  std::string text() const;
 
   // Writes the list, one name per line, replacing the file atomically; false when it cannot, with
   // the reason in error when given. A file that cannot be written is left as it was.

@@ -23,6 +23,7 @@
 #include "macro/model/categories.h"
 #include "macro/model/new_category_prompt.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/reports/report_refresh.h"
 #include "macro/ui/file_dialog.h"
 #include "macro/ui/import_dialog.h"
@@ -254,8 +255,12 @@ void ImportSpaces(MacroLocals& l) {
 
   const bool undo = HostHasUndo(l);
   if (undo) host().UndoStartTransaction();
-  model::SaveStr(kLastWorkbookSetting, compacted);
-  const int link = StoreImportLink(*choice);
+  int link = 0;
+  {
+    model::SettingsBatch batch;
+    model::SaveStr(kLastWorkbookSetting, compacted);
+    link = StoreImportLink(*choice);
+  }
   const int made = link > 0 ? MakeImportedSpaces(l, *choice, link) : 0;
   if (undo) host().UndoEndTransaction();
   if (made > 0 && l.AddToReports) reports::RefreshReports();

@@ -9,6 +9,7 @@
 #include "macro/host/process_state.h"
 #include "macro/labels/unit_tables.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 
 namespace arvena::labels {
 namespace {
@@ -82,6 +83,7 @@ void LoadUnitFormats(MutableFormatTable formats, std::int32_t scaleType) {
 }
 
 void SaveUnitFormats(FormatTable formats) {
+  model::SettingsBatch batch;
   for (std::size_t k = 0; k < kQuantityKindCount; ++k)
     for (std::size_t t = 0; t < kFormatTargetCount; ++t) {
       const auto kind = static_cast<QuantityKind>(k);

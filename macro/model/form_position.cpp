@@ -24,6 +24,7 @@ void SaveFormPos(std::string_view formName, const FormPosition& position) {
   IniFile maker(MakerIniPath());
   if (!maker.exists()) return;
   const std::string f(formName);
+  SettingsBatch batch;
   WriteSetting(maker, f + "-left", std::to_string(position.left));
   WriteSetting(maker, f + "-width", std::to_string(position.width));
   WriteSetting(maker, f + "-top", std::to_string(position.top));

@@ -6,14 +6,17 @@
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "macro/platform/file_io.h"
 #include "macro/platform/text_decoding.h"
@@ -77,33 +80,98 @@ std::string oneLine(std::string_view value) {
   return out;
 }
 
-// Whether the parser keeps every line of text when the file is written back: each line is blank,
-// a comment, a section or a key with "=", and no key stands twice in one section (names ignore
-// case, as lookups do). A line without "=" would be dropped and a second key merged into the first.
-bool keptWhole(std::string_view text) {
-  std::set<std::string> seen;
-  std::string section;
+// The lines of text, each with its line break (CR LF, LF or CR).
+std::vector<std::string_view> linesWithBreaks(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t at = 0;
-  while (at <= text.size()) {
+  while (at < text.size()) {
     std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+    if (end == std::string_view::npos) {
+      end = text.size();
+    } else {
+      end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string lineText(std::size_t index, std::string_view what) {
+  return "line " + std::to_string(index + 1) + ": " + std::string(what);
+}
+
+// The first line whose bytes do not come back when the decoded text is encoded again: decoding
+// put a replacement for bytes the encoding does not account for there.
+std::optional<std::size_t> lineThatLostBytes(std::string_view bytes,
+                                             const std::vector<std::string_view>& lines,
+                                             platform::TextEncoding encoding) {
+  const std::size_t mark = platform::encodeText("", encoding).value_or("").size();
+  std::size_t at = mark;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto encoded = platform::encodeText(lines[i], encoding);
+    if (!encoded) return i;
+    const std::string_view line = std::string_view(*encoded).substr(mark);
+    if (bytes.substr(std::min(at, bytes.size()), line.size()) != line) return i;
+    at += line.size();
+  }
+  if (at != bytes.size()) return lines.empty() ? 0 : lines.size() - 1;
+  return std::nullopt;
+}
+
+// Why a write back would not keep the whole file, or nothing when it would. The parser stops at
+// a NUL byte, drops a line without "=" or a section line without "]" and merges a key that stands
+// twice in one section into the first (names ignore case, as lookups do); text that does not encode
+// back to the same bytes lost something in decoding.
+std::string refusalOf(std::string_view bytes, std::string_view text,
+                      platform::TextEncoding encoding) {
+  const std::vector<std::string_view> lines = linesWithBreaks(text);
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    std::size_t line = 0, at = 0;
+    while (line + 1 < lines.size() && at + lines[line].size() <= nul) at += lines[line++].size();
+    // Text of two bytes a character without a byte-order mark reads with a NUL beside every
+    // ASCII character.
+    const auto nuls = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
+    if (nuls * 4 >= text.size())
+      return lineText(line,
+                      "text in an encoding that is not recognised (NUL bytes between the "
+                      "characters, as in UTF-16 without a byte-order mark)");
+    return lineText(line, "a NUL byte");
+  }
+  if (const auto lost = lineThatLostBytes(bytes, lines, encoding))
+    return lineText(*lost, "bytes that are not text in an encoding that is recognised");
+  std::map<std::string, std::size_t> seen;
+  std::string section;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    line.remove_suffix(line.size() - (line.find_last_not_of("\r\n") + 1));
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     line.remove_prefix(first);
     if (line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      section = asciiLower(line.substr(0, line.find(']')));
+      if (line.find(']') == std::string_view::npos)
+        return lineText(i, "a section name without \"]\"");
+      std::string_view name = line.substr(1, line.find(']') - 1);
+      const auto from = name.find_first_not_of(" \t");
+      name = from == std::string_view::npos
+                 ? std::string_view()
+                 : name.substr(from, name.find_last_not_of(" \t") + 1 - from);
+      section = std::string(name);
       continue;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return false;
+    if (eq == std::string_view::npos) return lineText(i, "a line without \"=\"");
     std::string_view key = line.substr(0, eq);
     key.remove_suffix(key.size() - (key.find_last_not_of(" \t") + 1));
-    if (!seen.insert(section + '\n' + asciiLower(key)).second) return false;
+    const auto [where, added] = seen.emplace(asciiLower(section) + '\n' + asciiLower(key), i);
+    if (!added)
+      return lineText(i, "the key \"" + std::string(key) + "\" stands twice in " +
+                             (section.empty() ? std::string("the section without a name")
+                                              : "the section [" + section + "]") +
+                             " (first on line " + std::to_string(where->second + 1) + ")");
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -118,7 +186,7 @@ struct IniDocument::Impl {
   }
   CSimpleIniA ini;
   platform::TextEncoding encoding = platform::TextEncoding::Utf8;
-  bool complete = true;
+  std::string refusal;
 };
 
 IniDocument::IniDocument() : impl_(std::make_unique<Impl>()) {}
@@ -130,10 +198,7 @@ bool IniDocument::parse(std::string_view bytes) {
   impl_ = std::make_unique<Impl>();
   const std::string text = platform::decodeText(bytes);
   impl_->encoding = platform::detectEncoding(bytes);
-  // The parser stops at a NUL byte, and text that does not encode back to the same bytes lost
-  // something in decoding: either way a write would drop part of the file.
-  impl_->complete = text.find('\0') == std::string::npos &&
-                    platform::encodeText(text, impl_->encoding) == bytes && keptWhole(text);
+  impl_->refusal = refusalOf(bytes, text, impl_->encoding);
   if (impl_->ini.LoadData(text.data(), text.size()) < 0) {
     impl_ = std::make_unique<Impl>();
     return false;
@@ -142,7 +207,15 @@ bool IniDocument::parse(std::string_view bytes) {
 }
 
 bool IniDocument::complete() const {
-  return impl_->complete;
+  return impl_->refusal.empty();
+}
+
+const std::string& IniDocument::refusal() const {
+  return impl_->refusal;
+}
+
+std::string UnreadableIniText(std::string_view reason) {
+  return "The file cannot be read completely (" + std::string(reason) + "). It is left unchanged.";
 }
 
 std::string IniDocument::serialise() const {
@@ -170,9 +243,140 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
   return impl_->ini.Delete(std::string(section).c_str(), std::string(key).c_str());
 }
 
+// ---- The batch: each file read once and written once ----
+
+namespace {
+
+// What tells whether another program changed a file since it was read.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// One write of a batch, kept so that it can be made again over a file changed meanwhile.
+struct BatchWrite {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;  // nothing: the key is deleted
+};
+
+struct BatchFile {
+  FileStamp stamp;  // taken before the file was read
+  bool present = false;
+  bool readFailed = false;
+  std::string readError;
+  IniDocument doc;
+  std::vector<BatchWrite> writes;
+
+  // Why the file may not be written, or nothing.
+  std::optional<std::string> refusal() const {
+    if (!present) return std::nullopt;
+    if (readFailed) return readError;
+    if (!doc.complete()) return UnreadableIniText(doc.refusal());
+    return std::nullopt;
+  }
+};
+
+struct BatchState {
+  int depth = 0;
+  std::map<std::string, BatchFile> files;
+};
+
+BatchState& batchState() {
+  static BatchState state;
+  return state;
+}
+
+// The batch's copy of the file, read at its first use; nothing when no batch is open.
+BatchFile* batchedFile(const std::string& path) {
+  BatchState& b = batchState();
+  if (b.depth == 0) return nullptr;
+  const auto [it, added] = b.files.try_emplace(path);
+  BatchFile& f = it->second;
+  if (!added) return &f;
+  f.stamp = stampOf(path);
+  f.present = platform::fileExists(path);
+  if (!f.present) return &f;
+  std::string bytes;
+  if (platform::readWholeFile(path, bytes, &f.readError) != platform::ReadStatus::Ok) {
+    f.readFailed = true;
+    return &f;
+  }
+  f.doc.parse(bytes);
+  return &f;
+}
+
+void apply(IniDocument& doc, const BatchWrite& w) {
+  if (w.value) {
+    doc.set(w.section, w.key, *w.value);
+  } else {
+    doc.remove(w.section, w.key);
+  }
+}
+
+}  // namespace
+
+IniBatch::IniBatch() {
+  ++batchState().depth;
+}
+
+IniBatch::~IniBatch() {
+  close();
+}
+
+std::vector<IniBatch::Failure> IniBatch::close() {
+  if (!open_) return {};
+  open_ = false;
+  BatchState& b = batchState();
+  if (--b.depth > 0) return {};
+  std::map<std::string, BatchFile> files;
+  files.swap(b.files);
+  std::vector<Failure> failures;
+  for (auto& [path, f] : files) {
+    if (f.writes.empty()) continue;
+    IniFile file(path);
+    std::string error;
+    IniDocument fresh;
+    const IniDocument* doc = &f.doc;
+    const FileStamp now = stampOf(path);
+    if (now != f.stamp) {
+      // Changed by another program since it was read: the writes go over what it holds now.
+      if (now.exists && !file.loadForWrite(fresh, &error)) {
+        failures.push_back({path, error, f.writes.size()});
+        continue;
+      }
+      for (const BatchWrite& w : f.writes) apply(fresh, w);
+      doc = &fresh;
+    }
+    if (!now.exists) {
+      const auto folder = std::filesystem::path(path).parent_path();
+      if (!folder.empty() && !platform::createFolder(folder.string(), &error)) {
+        failures.push_back({path, error, f.writes.size()});
+        continue;
+      }
+    }
+    if (!file.store(*doc, &error)) failures.push_back({path, error, f.writes.size()});
+  }
+  return failures;
+}
+
 // ---- IniFile ----
 
 bool IniFile::exists() const {
+  const BatchState& b = batchState();
+  if (const auto it = b.files.find(path_); b.depth > 0 && it != b.files.end())
+    return it->second.present || !it->second.writes.empty();
   return platform::fileExists(path_);
 }
 
@@ -186,11 +390,12 @@ bool IniFile::load(IniDocument& doc, std::string* error) const {
 bool IniFile::loadForWrite(IniDocument& doc, std::string* error) const {
   if (!load(doc, error)) return false;
   if (doc.complete()) return true;
-  if (error) *error = std::string(kUnreadableIniText);
+  if (error) *error = UnreadableIniText(doc.refusal());
   return false;
 }
 
 bool IniFile::damaged() const {
+  if (const BatchFile* f = batchedFile(path_)) return f->refusal().has_value();
   IniDocument doc;
   return load(doc, nullptr) && !doc.complete();
 }
@@ -205,6 +410,10 @@ bool IniFile::store(const IniDocument& doc, std::string* error) {
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
+  if (const BatchFile* f = batchedFile(path_)) {
+    if (f->readFailed) return std::nullopt;
+    return f->doc.get(section, key);
+  }
   IniDocument doc;
   if (!load(doc, nullptr)) return std::nullopt;
   return doc.get(section, key);
@@ -234,6 +443,15 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value,
                     std::string* error) {
+  if (BatchFile* f = batchedFile(path_)) {
+    if (const auto refused = f->refusal()) {
+      if (error) *error = *refused;
+      return false;
+    }
+    f->writes.push_back({std::string(section), std::string(key), std::string(value)});
+    apply(f->doc, f->writes.back());
+    return true;
+  }
   IniDocument doc;
   if (platform::fileExists(path_)) {
     if (!loadForWrite(doc, error)) return false;
@@ -261,6 +479,16 @@ bool IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 bool IniFile::remove(std::string_view section, std::string_view key, std::string* error) {
+  if (BatchFile* f = batchedFile(path_)) {
+    if (const auto refused = f->refusal()) {
+      if (error) *error = *refused;
+      return false;
+    }
+    if (!f->doc.get(section, key)) return true;
+    f->writes.push_back({std::string(section), std::string(key), std::nullopt});
+    apply(f->doc, f->writes.back());
+    return true;
+  }
   if (!platform::fileExists(path_)) return true;
   IniDocument doc;
   if (!loadForWrite(doc, error)) return false;

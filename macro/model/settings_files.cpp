@@ -29,9 +29,10 @@ SettingsState& state() {
 
 const std::string kBr = platform::kLineBreak;
 
-void reportWriteFailure(const std::string& path, const std::string& error) {
+void reportWriteFailure(const std::string& path, const std::string& error,
+                        std::size_t settings = 1) {
   SettingsWriteFailures& f = state().failures;
-  ++f.count;
+  f.count += settings;
   f.path = path;
   f.reason = error;
   if (!state().failedFiles.insert(path).second) return;
@@ -120,6 +121,13 @@ void WriteSetting(IniFile ini, std::string_view key, std::string_view value) {
   if (ini.write(s.macroName, key, value, &error)) return;
   if (ini.damaged()) s.readOnlyFiles.insert(ini.path());
   reportWriteFailure(ini.path(), error);
+}
+
+void SettingsBatch::close() {
+  for (const IniBatch::Failure& failure : batch_.close()) {
+    if (IniFile(failure.path).damaged()) state().readOnlyFiles.insert(failure.path);
+    reportWriteFailure(failure.path, failure.error, failure.writes);
+  }
 }
 
 const SettingsWriteFailures& SettingsWriteFailureLog() {

@@ -32,6 +32,24 @@ const std::string& SettingsSection();
 // written.
 void WriteSetting(IniFile ini, std::string_view key, std::string_view value);
 
+// Settings stored together (a dialog's OK, an import, start-up) go to each ini file in one write:
+// while a SettingsBatch is open, WriteSetting and the typed settings' ini writes are kept in
+// memory, and closing it writes each changed file once. A file that cannot be written then is
+// reported as WriteSetting reports it, counted once for each setting it lost. Batches nest; the
+// outermost one writes.
+class SettingsBatch {
+ public:
+  SettingsBatch() = default;
+  ~SettingsBatch() { close(); }
+  SettingsBatch(const SettingsBatch&) = delete;
+  SettingsBatch& operator=(const SettingsBatch&) = delete;
+  // Writes the files now (once); a dialog that checks SettingsWriteFailureLog closes it first.
+  void close();
+
+ private:
+  IniBatch batch_;
+};
+
 // The setting writes of this run that did not reach their ini file: how many, how many of them
 // were shown in a box, and the file and reason of the last one. A dialog that writes many
 // settings at once compares the counts before and after to know that some did not reach the file.

@@ -381,6 +381,8 @@ bool TfmMacroSettings::Save() {
   }
   lblSaving_->show();
   const model::SettingsWriteFailures failedBefore = model::SettingsWriteFailureLog();
+  // Everything below goes to each settings file in one write, made before the check at the end.
+  model::SettingsBatch batch;
   MacroLocals& l = locals();
   saveTextPages();
   std::copy(units_.begin(), units_.end(), std::begin(l.NumFormats));
@@ -427,6 +429,7 @@ bool TfmMacroSettings::Save() {
   model::SaveInt(pageIndexName(), storedPageIndex());
   labels::tags::UpdateNameNumberUse();
   model::SaveSpaceFlags(l);
+  batch.close();
   lblSaving_->hide();
   return settingsFileWritten(failedBefore);
 }

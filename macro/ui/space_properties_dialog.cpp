@@ -35,6 +35,7 @@
 #include "macro/model/next_number.h"
 #include "macro/model/recent_colours.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/model/space_fill.h"
 #include "macro/model/space_flags.h"
 #include "macro/platform/line_break.h"
@@ -618,6 +619,7 @@ void TfmSpaceProperties::accept() {
   if (!typedValuesReadable() || !requiredAnswered()) return;
   MacroLocals& l = locals();
   const SpacePropertyValues v = Values();
+  model::SettingsBatch batch;
   if (!isBlank(qs(v.name))) putNameFirst(v.name);
   if (!existing_) model::SaveLabelLayerChoice(ReadLabelLayerChoice(*cbLblLyr_, *edLyrIx_));
   l.Opacity = model::OpacityFromPercent(v.opacityPercent);

@@ -9,15 +9,22 @@
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "macro/labels/current_format.h"
 #include "macro/labels/unit_format_store.h"
+#include "macro/model/ini_file.h"
 #include "macro/model/settings.h"
+#include "macro/model/settings_files.h"
 #include "macro/model/space_flags.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/space_properties_dialog.h"
 #include "tests/dialogs/space_dialog_fixture.h"
+#include "tests/support/file_activity.h"
 #include "workbench/session/dialog_driver.h"
 
 namespace arvena::testing {
@@ -106,6 +113,56 @@ TEST_F(MacroSettingsDialogTest, SaveAndExitWritesTheWallPageAndHidesSurfaceOutli
   EXPECT_EQ(hidden(Reloaded(room)), std::vector<bool>(4, true));
   EXPECT_EQ(locals_.NumInc, 5);
   EXPECT_TRUE(locals_.RecentreLabels);
+}
+
+// Save & Exit stores well over a hundred settings; the settings file is read once and replaced
+// once, and holds every one of them afterwards. Closing the dialog writes its position to the
+// maker's file once.
+TEST_F(MacroSettingsDialogTest, SaveAndExitReadsAndWritesEachSettingsFileOnce) {
+  const std::string other = "[Lumetta]\nKept=1\n";
+  std::filesystem::create_directories(std::filesystem::path(model::MakerIniPath()).parent_path());
+  {
+    std::ofstream(model::MacroIniPath(), std::ios::binary) << other;
+    std::ofstream(model::MakerIniPath(), std::ios::binary) << other;
+  }
+  FileActivity macroIni(model::MacroIniPath());
+  FileActivity makerIni(model::MakerIniPath());
+  auto edits = wallEdits();
+  edits.push_back({Op::Press, "btnSaveExit", ""});
+  run(edits);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+  const FileActivity::Counts macro = macroIni.take();
+  EXPECT_EQ(macro.replaced, 1);
+  EXPECT_EQ(macro.opened, 1);
+  EXPECT_EQ(makerIni.take().replaced, 1);
+
+  model::IniDocument saved;
+  std::ifstream in(model::MacroIniPath(), std::ios::binary);
+  ASSERT_TRUE(saved.parse(std::string(std::istreambuf_iterator<char>(in), {})));
+  const std::string& section = model::SettingsSection();
+  EXPECT_EQ(saved.get("Lumetta", "Kept"), "1");
+  EXPECT_EQ(saved.get(section, "QvzrDefCntr"), "true");
+  EXPECT_EQ(saved.get(section, "QvzrCrtCent"), "true");
+  EXPECT_EQ(saved.get(section, "QvzrCrtSurf"), "false");
+  EXPECT_EQ(saved.get(section, "zrQvNumInc"), "5");
+  EXPECT_EQ(saved.get(section, "QvzrShowPlin"), "0");
+  EXPECT_EQ(saved.get(section, model::kSpaceFlagsName),
+            model::GetSvdStr(model::kSpaceFlagsName, ""));
+  // Every unit format record, each of eight settings.
+  std::size_t unitKeys = 0;
+  for (std::size_t k = 0; k < kQuantityKindCount; ++k)
+    for (std::size_t t = 0; t < kFormatTargetCount; ++t) {
+      const std::string prefix =
+          labels::UnitFormatPrefix(static_cast<QuantityKind>(k), static_cast<FormatTarget>(t));
+      for (const char* field :
+           {"Type", "Round", "DecPl", "Rem0", "CusSz", "CusDp", "UntDp", "Fract"})
+        unitKeys += saved.get(section, prefix + field).has_value();
+    }
+  EXPECT_EQ(unitKeys, 8 * kQuantityKindCount * kFormatTargetCount);
+  // Well over a hundred settings in all, each a line of the section.
+  const std::string text = saved.serialise();
+  EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 150) << text;
 }
 
 TEST_F(MacroSettingsDialogTest, CancelAfterTheSameEditsChangesNothing) {

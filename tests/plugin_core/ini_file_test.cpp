@@ -8,6 +8,7 @@
 
 #include "core_test_support.h"
 #include "macro/platform/text_decoding.h"
+#include "tests/support/file_activity.h"
 
 namespace arvena::model {
 namespace {
@@ -186,28 +187,135 @@ TEST_F(IniFiles, FailedWriteLeavesTheFileAndSaysWhy) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "m.ini"));
 }
 
-TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWritten) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"NUL byte", std::string("[Arvena]\nA=1\n\0[Lumetta]\nX=1\n", 28)},
-      {"UTF-16 without mark", utf16Le("[Lumetta]\r\nX=1\r\n[Arvena]\r\nA=1\r\n", false)},
-      {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2)},
-      {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x"},
-      {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n"},
-      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=\xE4\n"},
-      {"line without =", "[Lumetta]\nX=1\nplain words\n[Arvena]\nA=1\n"},
-      {"key twice in a section", "[Lumetta]\nX=1\nx=2\n[Arvena]\nA=1\n"}};
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
+TEST_F(IniFiles, FilesThatCannotBeReadCompletelyAreNeverWrittenAndSayWhy) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string reason;  // the whole reason the write is refused with
+  };
+  const Case cases[] = {
+      {"NUL byte", std::string("[Arvena]\nA=1\n\0[Lumetta]\nX=1\n", 28), "line 3: a NUL byte"},
+      {"NUL byte after CR LF lines", std::string("[A]\r\nB=1\r\nC=\0\r\n", 15),
+       "line 3: a NUL byte"},
+      {"UTF-16 without mark", utf16Le("[Lumetta]\r\nX=1\r\n[Arvena]\r\nA=1\r\n", false),
+       "line 1: text in an encoding that is not recognised (NUL bytes between the characters, "
+       "as in UTF-16 without a byte-order mark)"},
+      {"lone UTF-16 surrogate", utf16Le("[Arvena]\nA=1\n", true) + std::string("\x00\xD8", 2),
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"odd UTF-16 length", utf16Le("[Arvena]\nA=1\n", true) + "x",
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"byte without a character", "[Lumetta]\nX=\x81\n[Arvena]\nA=1\n",
+       "line 2: bytes that are not text in an encoding that is recognised"},
+      {"mark before bytes of no encoding", "\xEF\xBB\xBF[Arvena]\nA=1\r\nB=\xE4\n",
+       "line 3: bytes that are not text in an encoding that is recognised"},
+      {"line without =", "[Lumetta]\nX=1\n\nplain words\n[Arvena]\nA=1\n",
+       "line 4: a line without \"=\""},
+      {"section without ]", "[Lumetta]\nX=1\n[Arvena\nA=1\n",
+       "line 3: a section name without \"]\""},
+      {"key twice in a section", "[Lumetta]\r\nX=1\r\n; note\r\nx =2\r\n[Arvena]\r\nA=1\r\n",
+       "line 4: the key \"x\" stands twice in the section [Lumetta] (first on line 2)"},
+      {"key twice before the first section", "K=1\nk=2\n[Arvena]\nA=1\n",
+       "line 2: the key \"k\" stands twice in the section without a name (first on line 1)"},
+      {"key before the first section and in []", "X=1\n[Arvena]\nA=1\n[ ]\nx=1\n",
+       "line 5: the key \"x\" stands twice in the section without a name (first on line 1)"},
+      {"key twice in a section named twice", "[S]\nA=1\n[T]\nB=1\n[ s ]\na=1\n",
+       "line 6: the key \"a\" stands twice in the section [s] (first on line 2)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const auto path = folder_ / "damaged.ini";
-    writeFile(path, bytes);
+    writeFile(path, c.bytes);
     IniFile ini(path.string());
     EXPECT_TRUE(ini.damaged());
+    IniDocument doc;
+    doc.parse(c.bytes);
+    EXPECT_EQ(doc.refusal(), c.reason);
     std::string error;
     EXPECT_FALSE(ini.write("Arvena", "A", "2", &error));
-    EXPECT_EQ(error, kUnreadableIniText);
+    EXPECT_EQ(error,
+              "The file cannot be read completely (" + c.reason + "). It is left unchanged.");
     EXPECT_FALSE(ini.remove("Arvena", "A", &error));
-    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(readFile(path), c.bytes);
   }
+  // The same keys once each, in different sections or in different case in different sections,
+  // with comments and blank lines, are whole.
+  IniDocument whole;
+  whole.parse("; top\r\n\r\n[A]\r\nX=1\r\n[B]\r\nx=2\r\n[b2]\r\nX=3\r\n  # c\r\n");
+  EXPECT_TRUE(whole.complete());
+  EXPECT_EQ(whole.refusal(), "");
+}
+
+// Many settings stored at once: each file is read once and replaced once, reads in the batch see
+// its writes, and an inner batch leaves the writing to the outer one.
+TEST_F(IniFiles, ABatchReadsAndWritesEachFileOnce) {
+  const auto one = folder_ / "one.ini";
+  const auto two = folder_ / "sub" / "two.ini";  // missing, in a missing folder
+  writeFile(one, "[Lumetta]\nX=1\n[Arvena]\nOld=1\nGone=2\n");
+  testing::FileActivity activity(one);
+  {
+    IniBatch outer;
+    IniFile a(one.string()), b(two.string());
+    EXPECT_FALSE(b.exists());
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(a.writeInt("Arvena", "K" + std::to_string(i), i));
+    {
+      IniBatch inner;
+      EXPECT_TRUE(a.remove("Arvena", "Gone"));
+      EXPECT_TRUE(b.write("Arvena", "New", "yes"));
+      EXPECT_TRUE(inner.close().empty());
+    }
+    EXPECT_TRUE(b.exists());
+    EXPECT_EQ(a.readInt("Arvena", "K199", -1), 199);
+    EXPECT_FALSE(a.read("Arvena", "Gone"));
+    EXPECT_EQ(readFile(one), "[Lumetta]\nX=1\n[Arvena]\nOld=1\nGone=2\n");  // nothing written yet
+    EXPECT_FALSE(std::filesystem::exists(two));
+    EXPECT_TRUE(outer.close().empty());
+  }
+  const testing::FileActivity::Counts counts = activity.take();
+  EXPECT_EQ(counts.opened, 1);
+  EXPECT_EQ(counts.replaced, 1);
+  IniFile a(one.string());
+  EXPECT_EQ(a.read("Lumetta", "X"), "1");
+  EXPECT_EQ(a.read("Arvena", "Old"), "1");
+  EXPECT_FALSE(a.read("Arvena", "Gone"));
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(a.readInt("Arvena", "K" + std::to_string(i), -1), i);
+  EXPECT_EQ(IniFile(two.string()).read("Arvena", "New"), "yes");
+}
+
+TEST_F(IniFiles, ABatchWritesOverWhatAnotherProgramChangedMeanwhile) {
+  const auto path = folder_ / "shared.ini";
+  writeFile(path, "[Arvena]\nA=1\n");
+  IniBatch batch;
+  IniFile ini(path.string());
+  ASSERT_TRUE(ini.write("Arvena", "B", "2"));
+  // Another program adds its section and changes a key of ours that the batch does not write.
+  writeFile(path, "[Arvena]\nA=changed\n[Lumetta]\nX=1\n");
+  EXPECT_TRUE(batch.close().empty());
+  EXPECT_EQ(ini.read("Arvena", "A"), "changed");
+  EXPECT_EQ(ini.read("Arvena", "B"), "2");
+  EXPECT_EQ(ini.read("Lumetta", "X"), "1");
+}
+
+TEST_F(IniFiles, ABatchRefusesDamagedFilesAndReportsWhatItCouldNotWrite) {
+  const auto damaged = folder_ / "damaged.ini";
+  const std::string bytes = "[Arvena]\nA=1\nno equals sign\n";
+  writeFile(damaged, bytes);
+  const auto blocked = folder_ / "blocked.ini";
+  IniBatch batch;
+  IniFile d(damaged.string());
+  std::string error;
+  EXPECT_FALSE(d.write("Arvena", "B", "2", &error));
+  EXPECT_EQ(error, UnreadableIniText("line 3: a line without \"=\""));
+  EXPECT_TRUE(d.damaged());
+  IniFile b(blocked.string());
+  ASSERT_TRUE(b.write("Arvena", "A", "1"));
+  ASSERT_TRUE(b.write("Arvena", "B", "2"));
+  std::filesystem::create_directories(blocked);  // a folder where the file belongs
+  const auto failures = batch.close();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].path, blocked.string());
+  EXPECT_EQ(failures[0].writes, 2u);
+  EXPECT_NE(failures[0].error.find("folder"), std::string::npos) << failures[0].error;
+  EXPECT_EQ(readFile(damaged), bytes);
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
 TEST_F(IniFiles, WritesKeepTheEncodingOfTheFile) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core_test_support.h"
 
@@ -49,6 +51,28 @@ TEST_F(Names, FilesOfOlderEditorsAreDecoded) {
     ProposedNames names;
     ASSERT_TRUE(names.load(path_));
     EXPECT_EQ(names.names(), (std::vector<std::string>{"Büro", "Küche"}));
+  }
+}
+
+// What is read writes back and reads as the same list; a zero-width no-break space at the start
+// of a name would read as a byte-order mark once written, so it is not kept.
+TEST_F(Names, TheListReadsBackAsWritten) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"\xFE\xFF\xFE\xFF", {}},  // UTF-16 with its mark, then the same character as text
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "Lobby\n",
+       {"Lobby"}},
+      {"Office\n\xEF\xBB\xBF"
+       "Store \r\n\n  Hall",
+       {"Office", "Store", "  Hall"}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    ProposedNames names;
+    names.parse(bytes);
+    EXPECT_EQ(names.names(), expected);
+    ProposedNames again;
+    again.parse(names.text());
+    EXPECT_EQ(again.names(), names.names());
   }
 }
 

@@ -265,6 +265,24 @@ TEST_F(Settings, UnwritableIniIsReportedOnce) {
   EXPECT_NE(boxes.shown[0].text.find(MacroIniPath()), std::string::npos);
 }
 
+TEST_F(Settings, ABatchThatCannotWriteItsFileSaysSoOnceAndCountsEverySettingLost) {
+  const SettingsWriteFailures before = SettingsWriteFailureLog();
+  {
+    SettingsBatch batch;
+    SaveInt("QvzrA", 1);
+    SaveStr("QvzrB", "two");
+    SaveBln("QvzrC", true);
+    fs::create_directories(MacroIniPath());  // a folder where the file belongs, made meanwhile
+    EXPECT_EQ(GetSvdStr("QvzrB", ""), "two");
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  EXPECT_EQ(SettingsWriteFailureLog().count, before.count + 3);
+  EXPECT_EQ(SettingsWriteFailureLog().path, MacroIniPath());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find(MacroIniPath()), std::string::npos);
+  EXPECT_EQ(GetSvdInt("QvzrA", 0), 1);  // the drawing has it
+}
+
 TEST_F(Settings, IniThatCannotBeReadCompletelyIsLeftAloneForTheRun) {
   // Another macro's section lies behind a NUL byte.
   const std::string damaged("[Arvena]\nQvzrA=1\n\0[Lumetta]\nX=1\n", 32);
@@ -275,7 +293,7 @@ TEST_F(Settings, IniThatCannotBeReadCompletelyIsLeftAloneForTheRun) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, MessageBoxKind::Error);
   EXPECT_NE(boxes.shown[0].text.find(MakerIniPath()), std::string::npos);
-  EXPECT_NE(boxes.shown[0].text.find(kUnreadableIniText), std::string::npos);
+  EXPECT_NE(boxes.shown[0].text.find(UnreadableIniText("line 3: a NUL byte")), std::string::npos);
   // Repaired during the run, the file is still not written before the next run.
   writeFile(MakerIniPath(), "[Arvena]\n");
   SaveFormPos("fmX", {5, 6, 7, 8});

@@ -1,14 +1,18 @@
 // The headless runner as a user calls it: bad arguments, missing and damaged files end with a
 // message on stderr and a non-zero exit; good calls save, report, dump and render the drawing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -286,6 +290,66 @@ TEST_F(RunnerTest, WritesThatFailExitNonZeroAndKeepTheOldFile) {
     args.push_back(path("out/") + c.file);
     EXPECT_EQ(run(args).status, 0) << c.what;
   }
+}
+
+// Every byte a terminal would act on: C0 controls other than the line ends the runner writes
+// itself, DEL, the C1 controls in UTF-8, and bytes that are not UTF-8.
+bool safeForATerminal(const std::string& printed) {
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    const auto c = static_cast<unsigned char>(printed[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return false;
+    if (c == 0xC2 && i + 1 < printed.size() && static_cast<unsigned char>(printed[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(printed[i + 1]) <= 0x9F)
+      return false;
+    if (c == 0x9B) return false;
+  }
+  return true;
+}
+
+TEST_F(RunnerTest, TextFromFilesReachesTheTerminalWithItsControlCharactersEscaped) {
+  // A layer name that would clear the screen, set the window title and end in a C1 escape.
+  makeLayer(
+      "Walls\x1B[2J\x1B]0;owned\x07\xC2\x9B"
+      "1m\r");
+  std::string error;
+  ASSERT_TRUE(wb::saveDrawing(path("hostile.arv"), &error)) << error;
+  const RunResult info = run({"info", path("hostile.arv")});
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_TRUE(safeForATerminal(info.out)) << info.out;
+  EXPECT_NE(info.out.find("  Walls\\x1B[2J\\x1B]0;owned\\x07\\u009B1m\\r (on): 0 entities\n"),
+            std::string::npos)
+      << info.out;
+
+  // A script whose lines carry escapes: the errors quoting them are escaped too.
+  {
+    std::ofstream script(path("hostile.session"), std::ios::binary);
+    script << "\x1B[31mred \x9B"
+              "2J\n";
+  }
+  const RunResult run1 = run({"run", path("hostile.session")});
+  EXPECT_EQ(run1.status, 2);
+  EXPECT_NE(run1.err.find("hostile.session:1: "), std::string::npos) << run1.err;
+  EXPECT_TRUE(safeForATerminal(run1.err)) << run1.err;
+}
+
+TEST_F(RunnerTest, ADumpToANamedPipeGoesThroughThePipe) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto reader = std::async(std::launch::async, [&] {
+    std::ifstream in(pipe, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  });
+  const RunResult r = run({"dump", "--sample", "--out", pipe});
+  // A runner that never opened the pipe leaves the reader waiting: one empty write ends it.
+  if (reader.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
+    ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  const std::string got = reader.get();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(nlohmann::json::accept(got)) << got.substr(0, 200);
+  EXPECT_NE(got.find("\"Walls\""), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(RunnerTest, AnUnknownImageFormatIsRefusedBeforeTheDrawingIsOpened) {

@@ -7,6 +7,7 @@
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/sample_drawing.h"
 #include "workbench/runner/commands.h"
+#include "workbench/session/terminal_text.h"
 
 namespace arvena::wb::runner {
 
@@ -38,9 +39,9 @@ void openSource(const DrawingSource& source, std::ostream& report) {
     dxf::ImportSummary summary;
     const bool ok = dxf::importDxfFile(source.file, summary, &error);
     for (const std::string& problem : summary.problems)
-      report << source.file << ": " << problem << "\n";
+      report << session::terminalText(source.file + ": " + problem) << "\n";
     if (!ok) failCommand(source.file + ": " + error);
-    report << source.file << ": " << summary.text() << "\n";
+    report << session::terminalText(source.file + ": " + summary.text()) << "\n";
     return;
   }
   if (!loadDrawing(source.file, &error)) failCommand(source.file + ": " + error);

@@ -5,6 +5,7 @@
 #include "workbench/dxf/dxf_export.h"
 #include "workbench/runner/commands.h"
 #include "workbench/runner/drawing_source.h"
+#include "workbench/session/terminal_text.h"
 
 namespace arvena::wb::runner {
 
@@ -20,7 +21,7 @@ void runExport(const ExportArgs& args) {
   dxf::ExportSummary summary;
   std::string error;
   if (!dxf::exportDxfFile(args.out, summary, &error)) failCommand(args.out + ": " + error);
-  std::cout << args.out << ": " << summary.text() << "\n";
+  std::cout << session::terminalText(args.out + ": " + summary.text()) << "\n";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "workbench/files/render.h"
 #include "workbench/runner/commands.h"
 #include "workbench/runner/drawing_source.h"
+#include "workbench/session/terminal_text.h"
 
 namespace arvena::wb::runner {
 
@@ -33,7 +34,7 @@ std::string number(double v) {
 }
 
 void printInfo(const DrawingSource& source) {
-  std::cout << "Drawing: " << sourceName(source) << "\n";
+  std::cout << "Drawing: " << session::terminalText(sourceName(source)) << "\n";
 
   std::map<int32_t, int> byType;
   int total = 0;
@@ -54,8 +55,8 @@ void printInfo(const DrawingSource& source) {
       if (isSpace(e)) ++spaces;
     }
     total += onLayer;
-    std::cout << "  " << dcal::view(l.name) << " (" << (l.on ? "on" : "off") << "): " << onLayer
-              << " entities\n";
+    std::cout << "  " << session::terminalText(dcal::view(l.name)) << " (" << (l.on ? "on" : "off")
+              << "): " << onLayer << " entities\n";
   }
   std::cout << "Entities: " << total << "\n";
   for (const auto& [type, count] : byType) {

@@ -7,11 +7,12 @@
 #include "workbench/runner/commands.h"
 #include "workbench/runner/interruption.h"
 #include "workbench/runner/qt_messages.h"
+#include "workbench/session/terminal_text.h"
 
 namespace arvena::wb::runner {
 
 void failCommand(const std::string& message) {
-  std::cerr << "arvena: " << message << "\n";
+  std::cerr << "arvena: " << session::terminalText(message) << "\n";
   throw CLI::RuntimeError(1);
 }
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   } catch (const std::exception& e) {
-    std::cerr << "arvena: " << e.what() << "\n";
+    std::cerr << "arvena: " << arvena::wb::session::terminalText(e.what()) << "\n";
     return 1;
   }
   return 0;

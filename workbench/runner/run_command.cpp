@@ -24,6 +24,7 @@
 #include "workbench/session/script_parser.h"
 #include "workbench/session/script_player.h"
 #include "workbench/session/session_folder.h"
+#include "workbench/session/terminal_text.h"
 #include "xlsxauto/excel_server.h"
 
 namespace arvena::wb::runner {
@@ -52,7 +53,7 @@ struct RunArgs {
 };
 
 [[noreturn]] void stop(int status, const std::string& message) {
-  std::cerr << message << "\n";
+  std::cerr << terminalText(message) << "\n";
   throw CLI::RuntimeError(status);
 }
 
@@ -135,7 +136,8 @@ void runScript(const RunArgs& args) {
   const ParsedScript parsed = parseScript(readScript(args.script));
   if (!parsed.errors.empty()) {
     for (const auto& e : parsed.errors)
-      std::cerr << args.script << ":" << e.line << ": " << e.message << "\n";
+      std::cerr << terminalText(args.script) << ":" << e.line << ": " << terminalText(e.message)
+                << "\n";
     throw CLI::RuntimeError(kBadScript);
   }
   RunFolder folder(args.folder);
