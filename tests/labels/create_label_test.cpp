@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_style.h"
@@ -104,6 +106,82 @@ TEST_F(LabelTest, AStackedFractionIsDrawnAsFourPieces) {
   for (entity& p : pieces) line.add(labels::EntityExtent(p));
   EXPECT_NEAR(layout.width, line.hi.x - line.lo.x, kEps);
   EXPECT_EQ(layout.pattern, "{hdim}");
+}
+
+// Rooms whose "{hdim} x {vdim}" line holds two, one or no inch fractions: every fraction is
+// stacked, in order, and the line reads as the host writes both sizes.
+struct TwoSizeCase {
+  double hInches, vInches;
+  const char* main;                 // the line's own text
+  std::vector<std::string> pieces;  // the fraction pieces, left to right
+};
+
+TEST_F(LabelTest, EveryFractionOfALineIsStackedInOrder) {
+  const std::vector<TwoSizeCase> cases = {
+      {10 * 12 + 5.5, 7 * 12 + 10.25, "10'-5", {"1", "/", "2", "\" x 7'-10", "1", "/", "4", "\""}},
+      {10 * 12 + 5, 7 * 12 + 10.25, "10'-5\" x 7'-10", {"1", "/", "4", "\""}},
+      {10 * 12 + 5.5, 7 * 12 + 10, "10'-5", {"1", "/", "2", "\" x 7'-10\""}},
+      {10 * 12 + 5, 7 * 12 + 10, "10'-5\" x 7'-10\"", {}},
+  };
+  for (const TwoSizeCase& c : cases) {
+    SCOPED_TRACE(c.main);
+    fresh();
+    locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+        dimension_type::CurrentScale;
+    patterns({"{hdim} x {vdim}", "", "", "", ""});
+    entity s = space(0, 0, c.hInches * 32, c.vInches * 32);
+    ASSERT_EQ(label(s), 1);
+    entity main = lines().at(0);
+    EXPECT_EQ(text(main), c.main);
+    auto pieces = tagged(-1, -1);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    EXPECT_TRUE(tagged(-99, -2).empty());
+    const double base = main.u.txt.pnt.y;
+    double right = labels::EntityExtent(main).hi.x;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(text(pieces[i]), c.pieces[i]) << i;
+      EXPECT_EQ(pieces[i].u.txt.ang, 0.0);
+      const Extent box = labels::EntityExtent(pieces[i]);
+      // Numerators, slashes, denominators and rests follow each other rightwards.
+      EXPECT_GT(box.hi.x, right - kEps) << i;
+      right = box.hi.x;
+      switch (i % 4) {
+        case 0: {  // numerator: raised along the right side of the text before it
+          EXPECT_GT(pieces[i].u.txt.pnt.y, base);
+          EXPECT_NEAR(pieces[i].u.txt.size, 0.6 * kTextSize, kEps);
+          entity& before = i == 0 ? main : pieces[i - 1];
+          Point beforeBox[4];
+          host().txtbox(&before, beforeBox);
+          EXPECT_NEAR(pieces[i].u.txt.pnt.x, beforeBox[1].x, kEps);
+          break;
+        }
+        case 2:
+          EXPECT_LT(pieces[i].u.txt.pnt.y, base);
+          break;
+        default:
+          EXPECT_NEAR(pieces[i].u.txt.pnt.y, base, kEps);
+      }
+    }
+    // The two-fraction line is the one-fraction line with the second fraction after it: its
+    // first four pieces stand where a line of the first size alone puts them.
+    if (pieces.size() == 8) {
+      std::vector<Point> twoFractions;
+      for (int i = 0; i < 3; ++i) twoFractions.push_back(pieces[i].u.txt.pnt);
+      fresh();
+      locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+          dimension_type::CurrentScale;
+      patterns({"{hdim}", "", "", "", ""});
+      entity alone = space(0, 0, c.hInches * 32, c.vInches * 32);
+      ASSERT_EQ(label(alone), 1);
+      auto single = tagged(-1, -1);
+      ASSERT_EQ(single.size(), 4u);
+      const double shift = lines().at(0).u.txt.pnt.x - main.u.txt.pnt.x;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(single[i].u.txt.pnt.x - shift, twoFractions[i].x, kEps) << i;
+        EXPECT_NEAR(single[i].u.txt.pnt.y, twoFractions[i].y, kEps) << i;
+      }
+    }
+  }
 }
 
 TEST_F(LabelTest, KnockoutBoxWithBorderStandsTheMarginOutsideTheLabel) {

@@ -99,6 +99,40 @@ TEST_F(LabelUpdate, FractionPiecesAreReusedAndDroppedWhenNoLongerNeeded) {
   EXPECT_EQ(text(lines().at(0)), "12'-7\"");
 }
 
+TEST_F(LabelUpdate, EveryFractionOfALineReusesItsPiecesInOrder) {
+  locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+      dimension_type::CurrentScale;
+  patterns({"{hdim} x {vdim}", "", "", "", ""});
+  // 10'-5 1/2" by 7'-10 1/4"
+  entity s = space(0, 0, (10 * 12 + 5.5) * kInch, (7 * 12 + 10.25) * kInch);
+  ASSERT_EQ(label(s), 1);
+  const auto before = addrs(tagged(-1, -1));
+  ASSERT_EQ(before.size(), 8u);
+
+  // A quarter inch wider and deeper: 10'-5 3/4" by 7'-10 1/2", the same eight pieces in order.
+  moveVertex(s, 1, 0.25 * kInch, 0);
+  moveVertex(s, 2, 0.25 * kInch, 0.25 * kInch);
+  moveVertex(s, 3, 0, 0.25 * kInch);
+  update(s, false);
+  const auto reused = tagged(-1, -1);
+  EXPECT_TRUE(sameAddrs(addrs(reused), before));
+  std::vector<std::string> texts;
+  for (const entity& e : reused) texts.push_back(text(e));
+  EXPECT_EQ(texts, (std::vector<std::string>{"3", "/", "4", "\" x 7'-10", "1", "/", "2", "\""}));
+  EXPECT_EQ(text(lines().at(0)), "10'-5");
+
+  // Whole inches across, still a fraction deep: the first four pieces carry the one fraction
+  // left and the other four are deleted.
+  moveVertex(s, 1, 0.25 * kInch, 0);
+  moveVertex(s, 2, 0.25 * kInch, 0);
+  update(s, false);
+  const auto fewer = tagged(-1, -1);
+  ASSERT_EQ(fewer.size(), 4u);
+  EXPECT_TRUE(sameAddrs(addrs(fewer), std::vector<lgl_addr>(before.begin(), before.begin() + 4)));
+  EXPECT_EQ(text(lines().at(0)), "10'-6\" x 7'-10");
+  EXPECT_EQ(text(fewer[3]), "\"");
+}
+
 TEST_F(LabelUpdate, TheKnockoutBoxFollowsTheRecentredLabel) {
   locals_.Knockout = KnockoutSettings{knockout_type::BoxWithBorder, 5, 1.0, 1.0, 10.0};
   patterns({"ROOM {nbr}", "{area}", "", "", ""});
