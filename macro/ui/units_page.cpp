@@ -357,6 +357,8 @@ class UnitsPage::Box : public QGroupBox {
         break;
     }
     std::string text = n.number;
+    // A label stacks a host-written inch fraction; the example shows it inline, without the mark.
+    std::erase(text, labels::kFractionMark);
     if (!n.unit.empty()) text += " " + n.unit;
     example_->setText(QString::fromStdString(text));
   }
