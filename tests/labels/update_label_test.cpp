@@ -227,6 +227,47 @@ TEST_F(LabelUpdate, RelabellingKeepsTheMidpointAndTheTurn) {
   expectSameLook(look(), once);
 }
 
+// A label whose widest line holds two stacked fractions, dragged away from the centroid and
+// turned: relabelling with the same patterns leaves every entity where it was, and its midpoint
+// is the middle of the lines and their pieces together.
+TEST_F(LabelUpdate, RelabellingAFractionLabelKeepsItWhereItIs) {
+  for (const double degrees : {0.0, 30.0, 90.0}) {
+    SCOPED_TRACE(degrees);
+    fresh();
+    locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+        dimension_type::CurrentScale;
+    patterns({"ROOM", "{hdim} x {vdim}", "", "", ""});
+    entity s = space(0, 0, (10 * 12 + 5.5) * kInch, (7 * 12 + 10.25) * kInch);
+    const double turn = degrees * std::numbers::pi / 180;
+    ASSERT_EQ(label(s,
+                    [&] {
+                      labels::MoveLabelGroup(locals_, labels::OutlineCentroid(s),
+                                             Point{1200, 900, 0}, false);
+                      locals_.LabelPnt = Point{1200, 900, 0};
+                      labels::TurnLabelGroup(locals_, turn);
+                    }),
+              2);
+    ASSERT_EQ(tagged(-2, -2).size(), 8u);
+
+    // The midpoint: the middle of every entity turned back about it.
+    const Point mid = labels::LabelMidpoint(s);
+    Extent whole;
+    for (entity& e : tagged(-2, 2)) {
+      Point corners[4];
+      labels::EntityCorners(e, corners);
+      for (const Point& c : corners) whole.add(labels::TurnedPoint(c, mid, -turn));
+    }
+    EXPECT_NEAR(whole.mid().x, mid.x, kEps);
+    EXPECT_NEAR(whole.mid().y, mid.y, kEps);
+
+    const auto once = look();
+    labels::RelabelSpace(locals_, s);
+    expectSameLook(look(), once);
+    labels::RelabelSpace(locals_, s);
+    expectSameLook(look(), once);
+  }
+}
+
 TEST_F(LabelUpdate, RelabellingToMoreLinesTakesTwoRuns) {
   patterns({"A", "B", "", "", ""});
   entity s = space(0, 0, 10000, 8000);
