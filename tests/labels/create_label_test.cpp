@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "macro/geometry/outline_rings.h"
+#include "macro/geometry/voids.h"
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_style.h"
 #include "macro/labels/label_symbol.h"
@@ -69,6 +71,72 @@ TEST_F(LabelTest, ANarrowRoomTurnsItsLabelOnlyWithAutomaticPlacement) {
     EXPECT_NEAR(line.u.txt.ang, autoPlace ? std::numbers::pi / 2 : 0.0, kEps);
     EXPECT_NEAR(boxMid(line).x, 350, kEps);
     EXPECT_NEAR(boxMid(line).y, 3000, kEps);
+  }
+}
+
+// Automatic placement: a label stays at the centroid when its box fits there inside the room and
+// clear of its voids; otherwise it goes to the point farthest from the sides and voids. Rooms
+// whose centroid lies outside them (a U), on their column, or in an arm too narrow for the label
+// (an L) get their label inside, clear of everything.
+struct PlacementCase {
+  const char* name;
+  std::vector<Point> outline;
+  std::vector<Point> column;  // a void, when not empty
+  bool atCentroid;
+};
+
+TEST_F(LabelTest, AutomaticPlacementFindsRoomForTheLabel) {
+  const std::vector<PlacementCase> cases = {
+      {"rectangle", {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}}, {}, true},
+      {"U",
+       {{0, 0, 0},
+        {9000, 0, 0},
+        {9000, 9000, 0},
+        {6000, 9000, 0},
+        {6000, 2000, 0},
+        {3000, 2000, 0},
+        {3000, 9000, 0},
+        {0, 9000, 0}},
+       {},
+       false},
+      {"column",
+       {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}},
+       {{3800, 2800, 0}, {4200, 2800, 0}, {4200, 3200, 0}, {3800, 3200, 0}},
+       false},
+      {"L",
+       {{0, 0, 0},
+        {12000, 0, 0},
+        {12000, 3000, 0},
+        {1500, 3000, 0},
+        {1500, 12000, 0},
+        {0, 12000, 0}},
+       {},
+       false},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    locals_.AutoPlace = true;
+    patterns({"CONFERENCE ROOM", "{area} {aunit}", "", "", ""});
+    entity outline = polyline(c.outline);
+    if (!c.column.empty()) {
+      entity column = polyline(c.column);
+      ASSERT_TRUE(geometry::AddVoid(outline, column, 3));
+      ASSERT_TRUE(host().ent_get(&outline, outline.addr));
+    }
+    entity s = space(outline);
+    const Point centroid = labels::OutlineCentroid(s);
+    ASSERT_EQ(label(s), 2);
+    Extent box;
+    for (entity& e : lines()) box.add(labels::EntityExtent(e));
+    // The placement states drag and turn the label about its midpoint.
+    EXPECT_NEAR(locals_.LabelPnt.x, box.mid().x, kEps);
+    EXPECT_NEAR(locals_.LabelPnt.y, box.mid().y, kEps);
+    EXPECT_EQ(std::hypot(box.mid().x - centroid.x, box.mid().y - centroid.y) < kEps, c.atCentroid)
+        << box.mid().x << " " << box.mid().y;
+    const std::vector<geometry::Ring> rings = geometry::OutlineRings(s);
+    const Point corners[4] = {box.lo, {box.hi.x, box.lo.y, 0}, box.hi, {box.lo.x, box.hi.y, 0}};
+    EXPECT_TRUE(geometry::QuadClearInRings(rings, corners));
   }
 }
 
