@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ QString repeated(const QString& s, int n) {
   QString out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
+}
+
+// Types the text into the box one character at a time, as keys that carry the character.
+void type(QLineEdit& edit, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+    QCoreApplication::sendEvent(&edit, &press);
+    i += n - 1;
+  }
 }
 
 struct TypingCase {
@@ -53,7 +64,7 @@ TEST_F(ByteLimit, TypingStopsAtTheFieldsLengthInBytes) {
     SCOPED_TRACE(c.name);
     QLineEdit edit;
     ui::LimitToBytes(&edit, c.limit);
-    QTest::keyClicks(&edit, c.typed);
+    type(edit, c.typed);
     EXPECT_EQ(edit.text(), c.kept);
     EXPECT_LE(edit.text().toUtf8().size(), c.limit);
     EXPECT_EQ(!edit.toolTip().isEmpty(), c.notice);
