@@ -342,6 +342,10 @@ void editPoint(MacroLocals& l) {
         Beep();
         return;
       }
+      // Stacked-fraction pieces are no family members: they join the set to move and turn
+      // with their lines.
+      for (entity& piece : labels::SpaceLabelFractionPieces(l.Ent))
+        host().hi_lite(true, &piece, true, true);
       PushState(l, edit_state::Label);
       return;
     case op::Resize:

@@ -16,6 +16,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/host_paths.h"
 #include "macro/host/host_version.h"
+#include "macro/host/message_box.h"
 #include "macro/host/message_files.h"
 #include "macro/interaction/create_space.h"
 #include "macro/labels/current_format.h"
@@ -24,6 +25,7 @@
 #include "macro/model/new_category_prompt.h"
 #include "macro/model/settings.h"
 #include "macro/model/settings_files.h"
+#include "macro/record/space_record.h"
 #include "macro/reports/report_refresh.h"
 #include "macro/ui/file_dialog.h"
 #include "macro/ui/import_dialog.h"
@@ -57,8 +59,26 @@ std::optional<double> rowReal(const ImportGrid& grid, int row, std::string_view 
   return text ? excel::ReadReal(*text) : std::nullopt;
 }
 
-std::string cut(std::string_view text, std::size_t bytes) {
-  return std::string(dcal::utf8Cut(text, bytes));
+// Texts of the sheet cut to the length their record field stores, by row: what the import tells
+// the person about once it is done.
+struct CutTexts {
+  std::vector<std::string> rows;  // "row 12 (name)"
+};
+
+// The text cut on a character boundary to the bytes its record field holds; a cut is noted.
+std::string cut(std::string_view text, std::size_t bytes, CutTexts* notes = nullptr, int row = 0,
+                std::string_view what = {}) {
+  const std::string_view kept = dcal::utf8Cut(text, bytes);
+  if (notes && kept.size() < text.size())
+    notes->rows.push_back("row " + std::to_string(row + 1) + " (" + std::string(what) + ")");
+  return std::string(kept);
+}
+
+void tellCutTexts(const CutTexts& notes) {
+  if (notes.rows.empty()) return;
+  std::string list;
+  for (const std::string& r : notes.rows) list += (list.empty() ? "" : ", ") + r;
+  ShowInformationBox("Some texts were longer than a space stores and were cut: " + list + ".");
 }
 
 double angleFromSheet(double value) {
@@ -127,14 +147,16 @@ int rowCategory(const std::string& name, const std::vector<model::UserFieldValue
 // The values of the space a row gives; none when its width or depth is not above 0.
 std::optional<model::SpacePropertyValues> rowValues(const MacroLocals& l, const ImportGrid& grid,
                                                     int row, double unit,
-                                                    const FillSettings& remembered) {
+                                                    const FillSettings& remembered,
+                                                    CutTexts* notes) {
   const auto hdim = rowReal(grid, row, "hdim");
   const auto vdim = rowReal(grid, row, "vdim");
   if (!hdim || !vdim || *hdim <= 0.0 || *vdim <= 0.0) return std::nullopt;
   model::SpacePropertyValues v;
-  v.name = cut(rowText(grid, row, "name"), 25);
-  v.number = cut(rowText(grid, row, "nbr"), 9);
-  const std::string categoryName = cut(rowText(grid, row, "cat"), model::kCategoryNameMax);
+  v.name = cut(rowText(grid, row, "name"), model::kSpaceNameMax, notes, row, "name");
+  v.number = cut(rowText(grid, row, "nbr"), model::kSpaceNumberMax, notes, row, "number");
+  const std::string categoryName =
+      cut(rowText(grid, row, "cat"), model::kCategoryNameMax, notes, row, "category");
   const double zbase = host().zbase();
   const std::optional<double> floor = rowReal(grid, row, "fllvl");
   v.floorZ = floor ? *floor * unit : zbase;
@@ -220,9 +242,10 @@ int MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
   host().view_getcurr(&at);
   at.z = host().zbase();
   int made = 0;
+  CutTexts notes;
   const int last = std::min(choice.lastRow, choice.grid.rows() - 1);
   for (int row = std::max(choice.firstRow, 1); row <= last; ++row) {
-    const auto v = rowValues(l, choice.grid, row, unit, remembered);
+    const auto v = rowValues(l, choice.grid, row, unit, remembered, &notes);
     if (!v) continue;
     const double width = *rowReal(choice.grid, row, "hdim") * unit;
     const double depth = *rowReal(choice.grid, row, "vdim") * unit;
@@ -239,6 +262,7 @@ int MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
   }
   l.PlnFill = remembered.fill;
   l.FillColours[0] = remembered.colour;
+  tellCutTexts(notes);
   return made;
 }
 

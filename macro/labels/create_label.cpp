@@ -1,5 +1,5 @@
 // Making a space's label: text lines from the line patterns or a copy of the label symbol, the
-// knockout box, and the automatic placement at the outline's centroid.
+// knockout box, and the automatic placement inside the outline.
 #include <string>
 #include <vector>
 
@@ -158,10 +158,10 @@ int CreateSpaceLabel(MacroLocals& l, const model::StandardAtr& rec) {
   host().mode_group(&l.LabelDrag, &build.first);
   entity space{};
   if (l.Ent.enttype == entpln && host().ent_get(&space, l.Ent.addr) && space.enttype == entpln) {
-    l.LabelPnt = OutlineCentroid(space);
     Point mid{};
     host().meanpnt(&build.extent.lo, &build.extent.hi, &mid);
-    MoveLabelGroup(l, mid, l.LabelPnt, l.AutoPlace);
+    // Placement turns and drags the label about where it now stands.
+    l.LabelPnt = MoveLabelGroup(l, mid, OutlineCentroid(space), l.AutoPlace);
   }
   return build.count;
 }

@@ -50,7 +50,40 @@ Point turnedMidpoint(std::vector<entity>& list, const Point& centre, double angl
   return TurnedPoint(extent.mid(), centre, angle);
 }
 
+std::string spaceTag(entity& space) {
+  model::StandardAtr rec{};
+  return model::ReadSpaceAtr(space, rec) ? dcal::str(rec.tag) : std::string();
+}
+
 }  // namespace
+
+std::vector<entity> LabelFractionPieces(std::vector<entity>& label, std::string_view tag) {
+  std::vector<entity> pieces;
+  if (tag.empty()) return pieces;
+  for (entity& e : label) {
+    if (e.enttype != enttxt) continue;
+    mode_type mode{};
+    host().mode_init(&mode);
+    host().mode_group(&mode, &e);
+    const str12 name = dcal::make<str12>(tag);
+    host().mode_atr(&mode, &name);
+    for (entity& p : ScanEntities(mode)) {
+      attrib a{};
+      if (!model::FindTagAttribute(p, tag, a) || a.atrtype != atr_int || a.v.int_val >= 0) continue;
+      bool seen = false;
+      for (const entity& q : pieces) seen = seen || dcal::sameAddr(q.addr, p.addr);
+      if (!seen) pieces.push_back(p);
+    }
+    break;  // a label's entities share one group
+  }
+  return pieces;
+}
+
+std::vector<entity> SpaceLabelFractionPieces(entity& space) {
+  std::vector<entity> label;
+  if (!FindSpaceLabels(space, label)) return {};
+  return LabelFractionPieces(label, spaceTag(space));
+}
 
 bool FindSpaceLabels(entity& space, std::vector<entity>& list) {
   const std::size_t c = list.size();
@@ -93,12 +126,15 @@ void LabelMidpointAndAngle(entity& space, const Point& centroid, std::vector<ent
   angle = 0.0;
   if (!FindSpaceLabels(space, list)) return;
   angle = LabelAngle(list);
+  // The pieces of a stacked fraction belong to the label's extent as much as its lines do.
+  std::vector<entity> whole = list;
+  for (entity& p : LabelFractionPieces(list, spaceTag(space))) whole.push_back(p);
   if (!quarterTurns(angle)) {
-    midpoint = turnedMidpoint(list, centroid, angle);
+    midpoint = turnedMidpoint(whole, centroid, angle);
     return;
   }
   Extent extent;
-  for (entity& e : list) {
+  for (entity& e : whole) {
     entity current{};
     if (host().ent_get(&current, e.addr)) extent.add(EntityExtent(current));
   }

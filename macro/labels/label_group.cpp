@@ -1,9 +1,11 @@
 #include "macro/labels/label_group.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "contract/short_string.hpp"
-#include "macro/geometry/entity_in_outline.h"
+#include "macro/geometry/outline_rings.h"
+#include "macro/geometry/pole_of_inaccessibility.h"
 #include "macro/host/host_api.h"
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/space_label.h"
@@ -12,17 +14,55 @@ namespace arvena::labels {
 
 namespace {
 
-bool allInside(const std::vector<entity>& ents, const entity& outline) {
-  for (const entity& e : ents)
-    if (!geometry::EntityInPln(e, outline)) return false;
-  return true;
-}
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+// The pole is searched to this share of the room's larger side.
+constexpr double kPolePrecision = 1e-3;
 
-bool allInsideTurned(const std::vector<entity>& ents, const entity& outline, const Point& centre,
-                     double angle) {
-  for (const entity& e : ents)
-    if (!geometry::TurnedEntityInPln(e, outline, centre, angle)) return false;
-  return true;
+struct LabelPlace {
+  Point point{};
+  bool turned = false;
+};
+
+// Where automatic placement puts a label whose entities stand around midpoint: at target (the
+// room's centroid) when the label's box fits there inside the room clear of its voids, as it is
+// or turned a quarter turn; otherwise at the point of the room farthest from its sides and voids,
+// as it is or turned; when it fits nowhere, unturned at that point.
+LabelPlace chooseLabelPlace(const std::vector<entity>& label, const entity& outline,
+                            const Point& midpoint, const Point& target) {
+  const std::vector<geometry::Ring> rings = geometry::OutlineRings(outline);
+  if (rings.empty()) return {target, false};
+  Extent box;
+  for (const entity& e : label) {
+    entity copy = e;
+    box.add(EntityExtent(copy));
+  }
+  if (box.empty) return {target, false};
+  // The box's corners relative to the label's midpoint.
+  const double x0 = box.lo.x - midpoint.x;
+  const double x1 = box.hi.x - midpoint.x;
+  const double y0 = box.lo.y - midpoint.y;
+  const double y1 = box.hi.y - midpoint.y;
+  const auto fits = [&](const Point& p, bool turned) {
+    Point c[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    for (Point& q : c) {
+      // A quarter turn counter-clockwise takes (x, y) to (-y, x).
+      const Point r = turned ? Point{-q.y, q.x, 0} : q;
+      q = Point{p.x + r.x, p.y + r.y, p.z};
+    }
+    return geometry::QuadClearInRings(rings, c);
+  };
+  if (fits(target, false)) return {target, false};
+  if (fits(target, true)) return {target, true};
+
+  Extent room;
+  for (const Point& p : rings.front()) room.add(p);
+  const double larger = std::max(room.hi.x - room.lo.x, room.hi.y - room.lo.y);
+  const auto pole = geometry::PoleOfInaccessibility(rings, larger * kPolePrecision, target);
+  if (!pole) return {target, false};
+  const Point at{pole->point.x, pole->point.y, target.z};
+  if (fits(at, false)) return {at, false};
+  if (fits(at, true)) return {at, true};
+  return {at, false};
 }
 
 }  // namespace
@@ -62,13 +102,15 @@ void MoveEntities(std::vector<entity>& ents, const Point& offset) {
   }
 }
 
-void MoveLabelGroup(MacroLocals& l, const Point& midpoint, const Point& target, bool autoPlace) {
+Point MoveLabelGroup(MacroLocals& l, const Point& midpoint, const Point& target, bool autoPlace) {
   std::vector<entity> label = ScanEntities(l.LabelDrag);
-  MoveEntities(label, Point{target.x - midpoint.x, target.y - midpoint.y, target.z - midpoint.z});
-  if (!autoPlace || l.Ent.enttype != entpln || allInside(label, l.Ent)) return;
-  constexpr double kQuarterTurn = std::numbers::pi / 2;
-  if (allInsideTurned(label, l.Ent, target, kQuarterTurn))
-    TurnEntities(label, target, kQuarterTurn);
+  LabelPlace place{target, false};
+  if (autoPlace && l.Ent.enttype == entpln)
+    place = chooseLabelPlace(label, l.Ent, midpoint, target);
+  const Point& at = place.point;
+  MoveEntities(label, Point{at.x - midpoint.x, at.y - midpoint.y, at.z - midpoint.z});
+  if (place.turned) TurnEntities(label, at, kQuarterTurn);
+  return at;
 }
 
 void TurnLabelGroup(MacroLocals& l, double angle) {

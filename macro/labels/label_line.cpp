@@ -32,16 +32,14 @@ char alignLetterOfOption(std::uint8_t align) {
   return 'L';
 }
 
-// The parts of a stacked fraction in an expanded line: what follows the fraction mark, less
-// leading marks and blanks, split at its first "/".
+// One stacked fraction of an expanded line: what follows a fraction mark, less leading marks and
+// blanks, split at its first "/"; the rest runs up to the next mark.
 struct Fraction {
   std::string numerator, denominator, rest;
 };
 
-bool splitFraction(std::string_view expanded, Fraction& f) {
-  const std::size_t mark = expanded.find(kFractionMark);
-  if (mark == std::string_view::npos) return false;
-  std::string_view after = expanded.substr(mark + 1);
+// Splits one mark's text into a fraction; false when it holds no "/" after its first character.
+bool splitFraction(std::string_view after, Fraction& f) {
   while (!after.empty() && (after.front() == kFractionMark || after.front() == ' '))
     after.remove_prefix(1);
   const std::size_t slash = after.find('/');
@@ -51,9 +49,33 @@ bool splitFraction(std::string_view expanded, Fraction& f) {
   std::size_t digits = 0;
   while (digits < tail.size() && tail[digits] >= '0' && tail[digits] <= '9') ++digits;
   f.denominator = std::string(tail.substr(0, digits));
-  tail.remove_prefix(digits);
-  f.rest = std::string(tail.substr(0, tail.find(kFractionMark)));
+  f.rest = std::string(tail.substr(digits));
   return true;
+}
+
+// Every stacked fraction of an expanded line, in order. The text after each mark up to the next
+// one is a fraction with its rest; text after a later mark that holds no fraction joins the rest
+// before it, so nothing after the first fraction is lost. A line whose first mark is followed by
+// no fraction has none.
+std::vector<Fraction> splitFractions(std::string_view expanded) {
+  std::vector<Fraction> out;
+  std::size_t mark = expanded.find(kFractionMark);
+  while (mark != std::string_view::npos) {
+    std::size_t next = mark + 1;
+    while (next < expanded.size() && expanded[next] == kFractionMark) ++next;
+    const std::size_t end = expanded.find(kFractionMark, next);
+    const std::string_view part =
+        expanded.substr(next, end == std::string_view::npos ? std::string_view::npos : end - next);
+    Fraction f;
+    if (splitFraction(part, f))
+      out.push_back(std::move(f));
+    else if (out.empty())
+      return out;
+    else
+      out.back().rest += part;
+    mark = end;
+  }
+  return out;
 }
 
 Point along(const Point& a, const Point& b, double t) {
@@ -66,21 +88,36 @@ double boxWidth(entity& e) {
   return host().distance(&box[0], &box[1]);
 }
 
-// Lays the fraction pieces of one line out and adds or rewrites them.
+// Lays the fraction pieces of one line out and adds or rewrites them. Fractions follow one
+// another along the baseline: each one's numerator is raised along the right side of the text
+// before it (the line's own text for the first, then the previous fraction's rest).
 class FractionPieces {
  public:
-  FractionPieces(entity& line, std::vector<entity>& old, std::string_view tag, int k, bool update)
+  FractionPieces(entity& line, std::vector<entity>& old, std::string_view tag, int k, bool update,
+                 std::size_t fractions)
       : line_(line), old_(old), tag_(tag), k_(k), update_(update) {
-    made_.reserve(kMaxPieces);  // pieces are handed out by reference while more are made
+    // pieces are handed out by reference while more are made
+    made_.reserve(kPiecesPerFraction * fractions);
   }
 
-  void draw(const Fraction& f) {
+  void draw(const std::vector<Fraction>& fractions) {
+    Point before[4];
+    host().txtbox(&line_, before);
+    for (const Fraction& f : fractions) draw(f, before);
+  }
+
+  std::vector<entity>& made() { return made_; }
+
+ private:
+  static constexpr std::size_t kPiecesPerFraction = 4;
+
+  // Draws one fraction after the text whose box is `before`, and leaves in `before` the box of
+  // the text the next fraction follows.
+  void draw(const Fraction& f, Point (&before)[4]) {
     const double s = line_.u.txt.size;
     const double baseline = line_.u.txt.pnt.y;
-    Point box[4];
-    host().txtbox(&line_, box);
-    // The numerator starts right of the line's text, raised along the box's right side.
-    entity& num = piece(f.numerator, kFractionSize * s, along(box[1], box[2], kNumeratorRise));
+    entity& num =
+        piece(f.numerator, kFractionSize * s, along(before[1], before[2], kNumeratorRise));
     double slashX = num.u.txt.pnt.x;
     const double numWidth = boxWidth(num);
     if (numWidth > kSlashWidth * s) slashX += numWidth - kSlashWidth * s;
@@ -88,16 +125,17 @@ class FractionPieces {
     piece("/", s, Point{slashX, baseline, z});
     entity& den = piece(f.denominator, kFractionSize * s,
                         Point{slashX + kDenominatorShift * s, baseline - kDenominatorDrop * s, z});
-    if (f.rest.empty()) return;
     Point denBox[4];
     host().txtbox(&den, denBox);
-    piece(f.rest, s, Point{denBox[1].x, baseline, z});
+    if (f.rest.empty()) {
+      // Nothing follows: a further fraction stands where a rest would have started.
+      const double dx = denBox[1].x - before[1].x;
+      for (Point& c : before) c.x += dx;
+      return;
+    }
+    entity& rest = piece(f.rest, s, Point{denBox[1].x, baseline, z});
+    host().txtbox(&rest, before);
   }
-
-  std::vector<entity>& made() { return made_; }
-
- private:
-  static constexpr std::size_t kMaxPieces = 4;
 
   entity& piece(const std::string& text, double size, const Point& at) {
     entity p = line_;
@@ -178,9 +216,9 @@ Extent LayoutLabelLine(MacroLocals& l, entity& text, bool update, std::vector<en
     AttachLinkTag(text, tag, k);
   }
 
-  FractionPieces pieces(text, oldPieces, tag, k, update);
-  Fraction fraction;
-  if (splitFraction(expanded, fraction)) pieces.draw(fraction);
+  const std::vector<Fraction> fractions = splitFractions(expanded);
+  FractionPieces pieces(text, oldPieces, tag, k, update, fractions.size());
+  pieces.draw(fractions);
 
   std::vector<entity*> line{&text};
   for (entity& p : pieces.made()) line.push_back(&p);

@@ -1,4 +1,4 @@
-// One text line of a label: its pattern expanded for the space, a stacked inch fraction drawn as
+// One text line of a label: its pattern expanded for the space, each inch fraction in it stacked as
 // separate pieces, the line aligned on its insertion point and its layout record written.
 #pragma once
 
@@ -18,9 +18,9 @@ namespace arvena::labels {
 // at its insertion point; it is added with its layout record and the link tag k. An existing line
 // (update true) is laid out again from its layout record: turned back to angle 0, its pattern and
 // size restored, laid out and turned again; a line without a record is left alone and gives an
-// empty extent. Fraction pieces are taken, in order, from the front of oldPieces before new ones
-// are made; the pieces left in oldPieces are the caller's to delete. The line's pieces as they
-// now stand go to linePieces when it is given.
+// empty extent. The pieces of every fraction of the line, left to right, are taken in order from
+// the front of oldPieces before new ones are made; the pieces left in oldPieces are the caller's
+// to delete. The line's pieces as they now stand go to linePieces when it is given.
 //
 // The result is the extent of the line's entities in the drawing.
 Extent LayoutLabelLine(MacroLocals& l, entity& text, bool update, std::vector<entity>& oldPieces,

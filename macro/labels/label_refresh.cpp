@@ -37,29 +37,6 @@ std::vector<lgl_addr> allSpaces() {
   return out;
 }
 
-// The stacked-fraction pieces of the listed label entities: entities of their groups carrying
-// the link tag with a negative value.
-std::vector<entity> fractionPieces(std::vector<entity>& label, const std::string& tag) {
-  std::vector<entity> pieces;
-  for (entity& e : label) {
-    if (e.enttype != enttxt) continue;
-    mode_type mode{};
-    host().mode_init(&mode);
-    host().mode_group(&mode, &e);
-    const str12 name = dcal::make<str12>(tag);
-    host().mode_atr(&mode, &name);
-    for (entity& p : ScanEntities(mode)) {
-      attrib a{};
-      if (!model::FindTagAttribute(p, tag, a) || a.atrtype != atr_int || a.v.int_val >= 0) continue;
-      bool seen = false;
-      for (const entity& q : pieces) seen = seen || dcal::sameAddr(q.addr, p.addr);
-      if (!seen) pieces.push_back(p);
-    }
-    break;  // a label's entities share one group
-  }
-  return pieces;
-}
-
 void erase(std::vector<entity>& ents) {
   for (entity& e : ents) {
     host().ent_draw(&e, 0);
@@ -100,7 +77,7 @@ void RelabelSpace(MacroLocals& l, entity& space) {
   Point before{};
   double turn = 0.0;
   LabelMidpointAndAngle(space, centroid, old, before, turn);
-  std::vector<entity> oldPieces = fractionPieces(old, tag);
+  std::vector<entity> oldPieces = LabelFractionPieces(old, tag);
   erase(old);
   erase(oldPieces);
 
@@ -117,12 +94,20 @@ void RelabelSpace(MacroLocals& l, entity& space) {
   l.AutoPlace = savedAutoPlace;
   l.Ent = savedEnt;
 
+  // The new label with its fraction pieces, which turn and move with their lines.
+  const auto withPieces = [&](std::vector<entity>& label) {
+    for (entity& p : LabelFractionPieces(label, tag)) label.push_back(p);
+  };
   std::vector<entity> made;
-  if (std::abs(turn) >= kNoTurn && FindSpaceLabels(space, made)) TurnEntities(made, before, turn);
+  if (std::abs(turn) >= kNoTurn && FindSpaceLabels(space, made)) {
+    withPieces(made);
+    TurnEntities(made, before, turn);
+  }
   made.clear();
   Point after{};
   double newTurn = 0.0;
   LabelMidpointAndAngle(space, centroid, made, after, newTurn);
+  withPieces(made);
   MoveEntities(made, Point{before.x - after.x, before.y - after.y, 0.0});
   for (entity& e : made) host().ent_draw(&e, 1);
 

@@ -11,15 +11,18 @@
 namespace arvena::labels {
 
 // Makes the label of the space in l.Ent from its record, on the label layer, and places it at the
-// outline's centroid (turned a quarter turn when only that fits and l.AutoPlace is set). Sets
-// l.LabelPnt, l.LabelDrag (a scan over the label's group), l.LabelTurned and l.TurnAfterPlace.
-// Returns the number of label entities made; 0 when nothing was made (a symbol file that cannot be
-// read shows its error box).
+// outline's centroid, or with l.AutoPlace where MoveLabelGroup finds room for it. Sets l.LabelPnt
+// (where the label's midpoint stands), l.LabelDrag (a scan over the label's group), l.LabelTurned
+// and l.TurnAfterPlace. Returns the number of label entities made; 0 when nothing was made (a
+// symbol file that cannot be read shows its error box).
 int CreateSpaceLabel(MacroLocals& l, const model::StandardAtr& rec);
 
-// Moves every entity of the l.LabelDrag group by target - midpoint; with autoPlace, turns the
-// group a quarter turn about target when it fits the outline in l.Ent only that way.
-void MoveLabelGroup(MacroLocals& l, const Point& midpoint, const Point& target, bool autoPlace);
+// Moves every entity of the l.LabelDrag group by target - midpoint. With autoPlace the label's
+// box must fit inside the outline in l.Ent clear of its voids: it stays at target when it fits
+// there, as it is or turned a quarter turn about target; otherwise it goes to the outline's pole of
+// inaccessibility (the point farthest from its sides and voids), turned a quarter turn when only
+// that fits. Returns where the label's midpoint now stands.
+Point MoveLabelGroup(MacroLocals& l, const Point& midpoint, const Point& target, bool autoPlace);
 
 // Turns every entity of the l.LabelDrag group by angle (radians) about l.LabelPnt.
 void TurnLabelGroup(MacroLocals& l, double angle);

@@ -62,7 +62,9 @@ FormattedNumber FormatDimension(const FormatContext& ctx, FormatTarget target, d
   const UnitFormat& rec = *r.record;
   if (!r.unresolved && rec.Type == dimension_type::CurrentScale) {
     std::string text = hostDistanceText(ctx, length);
-    if (ctx.fractionFlag && r.target == FormatTarget::Labels && ctx.scaleType == 0)
+    // Only label lines cut at the mark and stack what follows; every other text (reports,
+    // dialogs, clipboard) shows the host's text whole, even where its format follows Labels.
+    if (ctx.fractionFlag && target == FormatTarget::Labels && ctx.scaleType == 0)
       insertFractionMark(text);
     return {text, {}};
   }

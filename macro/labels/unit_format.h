@@ -29,8 +29,9 @@ struct FormattedNumber {
   std::string unit;
 };
 
-// The character put before the space that precedes an inch fraction in host-written label
-// dimensions; label lines are cut there, so labels show the whole inches only.
+// The character put before the space that precedes an inch fraction in host-written dimensions
+// formatted for labels (never for another target, even one that follows the Labels format):
+// label lines are cut there and draw each fraction stacked.
 inline constexpr char kFractionMark = 27;
 
 FormattedNumber FormatDimension(const FormatContext& ctx, FormatTarget target, double length);

@@ -166,8 +166,6 @@ Columns expandRow(const Columns& patterns, const model::StandardAtr& record, std
   for (int n = 0; n < kColumnCount; ++n) {
     if (patterns[n].empty()) continue;
     out[n] = ExpandPattern(patterns[n], in, ctx, userFields);
-    // A cell shows a host-written inch fraction whole: the mark that labels cut at goes.
-    std::erase(out[n], labels::kFractionMark);
   }
   return out;
 }

@@ -70,28 +70,26 @@ class TableBuilder {
   // Returns the text's number, or -1 for a blank text, which makes none.
   int measureText(const std::string& text, double& width, double& height) {
     if (isBlank(text)) return -1;
-    entity e{};
-    host().ent_init(&e, enttxt);
-    e.u.txt.pnt = Point{0, 0, 0};
-    e.u.txt.ang = 0.0;
-    e.u.txt.just = just_left;
-    labels::ApplyTextStyle(style_, e);
-    dcal::assign(e.u.txt.str, text);
+    entity e = textEntity(text, style_);
     Point lo{}, hi{};
     host().ent_extent(&e, &lo, &hi);
     width = std::max(width, hi.x - lo.x);
     height = std::max(height, hi.y - lo.y);
-    pending_.push_back(e);
+    pending_.push_back(PendingText{text, style_});
     return static_cast<int>(pending_.size() - 1);
   }
 
-  void setStyle(RowType t) { style_ = labels::ReadLabelTextStyle(static_cast<int>(t)); }
+  void setStyle(RowType t) {
+    style_ = typeIndex(t);
+    styles_[static_cast<std::size_t>(style_)] = labels::ReadLabelTextStyle(static_cast<int>(t));
+  }
 
   // Adds a measured text at its place with its cell attribute; the first entity of the table
   // starts the table's group and every later one joins it as it is added.
   lgl_addr placeText(int text, const Point& at, std::uint8_t just, const CellRecord& cell,
                      std::size_t row) {
-    entity& e = pending_[static_cast<std::size_t>(text)];
+    const PendingText& p = pending_[static_cast<std::size_t>(text)];
+    entity e = textEntity(p.text, p.style);
     e.u.txt.pnt = at;
     e.u.txt.just = just;
     if (dcal::isNil(first_)) host().stopgroup();
@@ -135,11 +133,32 @@ class TableBuilder {
   lgl_addr first() const { return first_; }
 
  private:
+  // A measured text waiting for its place: its text and the row type's style it is made in. The
+  // entity itself (a whole host record) is made again when it is placed, so that a table of tens
+  // of thousands of cells keeps no more than their texts.
+  struct PendingText {
+    std::string text;
+    int style = 0;
+  };
+
+  // A text entity at the origin, angle 0 and left justified, in style number `style`.
+  entity textEntity(const std::string& text, int style) const {
+    entity e{};
+    host().ent_init(&e, enttxt);
+    e.u.txt.pnt = Point{0, 0, 0};
+    e.u.txt.ang = 0.0;
+    e.u.txt.just = just_left;
+    labels::ApplyTextStyle(styles_[static_cast<std::size_t>(style)], e);
+    dcal::assign(e.u.txt.str, text);
+    return e;
+  }
+
   std::string_view key_;
   const TableSettings& settings_;
   bool drawNow_;
-  labels::LabelTextStyle style_;
-  std::vector<entity> pending_;
+  std::array<labels::LabelTextStyle, kTypeCount> styles_{};
+  int style_ = 0;
+  std::vector<PendingText> pending_;
   lgl_addr first_{};
 };
 

@@ -19,6 +19,7 @@
 #include "macro/host/host_version.h"
 #include "macro/host/message_box.h"
 #include "macro/host/process_state.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/ceiling_options.h"
 #include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
@@ -47,7 +48,7 @@ CategoriesPage::CategoriesPage(DialogBase& dialog, QWidget* parent)
   cbCategory_ = dialog.AddControl(new QComboBox(this), QStringLiteral("cbCategory"));
   cbCategory_->setEditable(true);
   cbCategory_->setInsertPolicy(QComboBox::NoInsert);
-  cbCategory_->lineEdit()->setMaxLength(static_cast<int>(model::kCategoryNameMax));
+  LimitToBytes(cbCategory_->lineEdit(), static_cast<int>(model::kCategoryNameMax));
   cbCategory_->setMinimumContentsLength(20);
   btnCategoryMaintain_ = dialog.AddControl(new QPushButton(QStringLiteral("Edit"), this),
                                            QStringLiteral("btnCategoryMaintain"));

@@ -15,6 +15,7 @@
 
 #include "macro/host/host_api.h"
 #include "macro/model/categories.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/field_edit.h"
@@ -45,7 +46,7 @@ TfNewCategory::TfNewCategory(const model::NewCategoryForm& form, QWidget* parent
   layout->addLayout(top);
 
   name_ = AddControl(new QLineEdit(q(form.name), this), QStringLiteral("edName"));
-  name_->setMaxLength(static_cast<int>(model::kCategoryNameMax));
+  LimitToBytes(name_, static_cast<int>(model::kCategoryNameMax));
   top->addRow(AddControl(new QLabel(QStringLiteral("Name"), this), QStringLiteral("lblName")),
               name_);
 

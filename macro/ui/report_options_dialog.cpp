@@ -13,6 +13,7 @@
 
 #include "macro/host/case_fold.h"
 #include "macro/host/message_files.h"
+#include "macro/ui/byte_limit.h"
 
 namespace arvena::ui {
 namespace {
@@ -39,7 +40,7 @@ TDtlRptOptions::TDtlRptOptions(bool haveSelection, reports::Grouping storedGroup
   name_ = AddControl(new QComboBox(this), QStringLiteral("cbRptName"));
   name_->setEditable(haveSelection);
   for (const auto& r : reports_) name_->addItem(q(r.definition.name));
-  if (name_->lineEdit()) name_->lineEdit()->setMaxLength(reports::kReportNameMax);
+  LimitToBytes(name_->lineEdit(), reports::kReportNameMax);
   auto* nameLabel =
       AddControl(new QLabel(QStringLiteral("Report Name"), this), QStringLiteral("lblRptName"));
   CaptionFromLabel(nameLabel, 315);
@@ -56,7 +57,7 @@ TDtlRptOptions::TDtlRptOptions(bool haveSelection, reports::Grouping storedGroup
       AddControl(new QLabel(QStringLiteral("Report Title"), this), QStringLiteral("lblRptTitle"));
   CaptionFromLabel(titleLabel, 316);
   title_ = AddControl(new QLineEdit(this), QStringLiteral("edRptTitle"));
-  title_->setMaxLength(kTitleMax);
+  LimitToBytes(title_, kTitleMax);
   auto* copyName =
       AddControl(new QPushButton(QStringLiteral("Copy Name"), this), QStringLiteral("btnCopyName"));
   CaptionFromLabel(copyName, 83);

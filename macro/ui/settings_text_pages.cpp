@@ -39,6 +39,7 @@
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_rows.h"
 #include "macro/reports/report_table.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/macro_settings_dialog.h"
@@ -208,7 +209,7 @@ void TfmMacroSettings::buildLabelsPage() {
   }
   for (int n = 1; n <= kLabelLines; ++n) {
     auto* pattern = AddControl(new QLineEdit(content), QStringLiteral("edLblPtn%1").arg(n));
-    pattern->setMaxLength(255);
+    LimitToBytes(pattern, 255);
     pattern->setMinimumWidth(110);
     grid->addWidget(pattern, n, 0);
     edLblPtn_[static_cast<std::size_t>(n - 1)] = pattern;
@@ -402,7 +403,7 @@ void TfmMacroSettings::buildReportDataPage() {
     for (int k = 0; k < 4; ++k) {
       auto* box = AddControl(new QLineEdit(content),
                              QStringLiteral("%1%2").arg(QLatin1String(stems[k])).arg(n));
-      box->setMaxLength(255);
+      LimitToBytes(box, 255);
       col.patterns[static_cast<std::size_t>(k)] = box;
       grid->addWidget(box, n + 2, k + 2);
       patternBoxes_->AddBox(box, kinds[k]);

@@ -40,6 +40,7 @@
 #include "macro/model/space_flags.h"
 #include "macro/platform/line_break.h"
 #include "macro/record/space_record.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/ceiling_options.h"
 #include "macro/ui/colour_panel.h"
 #include "macro/ui/dcad_edit.h"
@@ -77,9 +78,9 @@ class ColourPanel : public QLabel {
 
 namespace {
 
-constexpr int kNumberMaxChars = 8;
-constexpr int kNameMaxChars = 25;
-constexpr int kCategoryMaxChars = 25;
+constexpr int kNumberMaxBytes = 8;
+constexpr int kNameMaxBytes = 25;
+constexpr int kCategoryMaxBytes = 25;
 
 // While the switch it watches is on, a lower-case letter a-z typed into the box it watches is
 // entered as its capital. Only keystrokes are changed: pasted text is taken as it is.
@@ -187,7 +188,7 @@ void TfmSpaceProperties::buildSpaceColumn(QGridLayout* grid) {
   MacroLocals& l = locals();
   grid->addWidget(AddControl(new QLabel(QStringLiteral("Number"), this), "lblNumber"), 0, 0);
   edNumber_ = AddControl(new QLineEdit(this), QStringLiteral("edNumber"));
-  edNumber_->setMaxLength(kNumberMaxChars);
+  LimitToBytes(edNumber_, kNumberMaxBytes);
   edNumber_->installEventFilter(new CapitalsTyping(l.NumbersCaps, edNumber_));
   grid->addWidget(edNumber_, 0, 1);
 
@@ -195,7 +196,7 @@ void TfmSpaceProperties::buildSpaceColumn(QGridLayout* grid) {
   cbName_ = AddControl(new QComboBox(this), QStringLiteral("cbName"));
   cbName_->setEditable(true);
   cbName_->setInsertPolicy(QComboBox::NoInsert);
-  cbName_->lineEdit()->setMaxLength(kNameMaxChars);
+  LimitToBytes(cbName_->lineEdit(), kNameMaxBytes);
   // A name typed in another letter case than the listed one keeps the typed case.
   cbName_->completer()->setCaseSensitivity(Qt::CaseSensitive);
   cbName_->lineEdit()->installEventFilter(new CapitalsTyping(l.NamesCaps, cbName_));
@@ -205,7 +206,7 @@ void TfmSpaceProperties::buildSpaceColumn(QGridLayout* grid) {
   cbCategory_ = AddControl(new QComboBox(this), QStringLiteral("cbCategory"));
   cbCategory_->setEditable(true);
   cbCategory_->setInsertPolicy(QComboBox::NoInsert);
-  cbCategory_->lineEdit()->setMaxLength(kCategoryMaxChars);
+  LimitToBytes(cbCategory_->lineEdit(), kCategoryMaxBytes);
   grid->addWidget(cbCategory_, 2, 1);
   chbCatDflt_ = AddControl(new QCheckBox(QStringLiteral("Use Cat Defaults"), this), "chbCatDflt");
   chbCatDflt_->setChecked(true);
@@ -376,7 +377,7 @@ void TfmSpaceProperties::buildUserFields(const std::vector<model::UserFieldValue
     auto* box = AddControl(new TDcadEdit(inner), QStringLiteral("dceUF") + qs(def.tag));
     box->SetNumberType(FieldEditKind(def.numeric));
     if (def.numeric == model::UserFieldType::str)
-      box->setMaxLength(static_cast<int>(model::kFieldTextMax));
+      LimitToBytes(box, static_cast<int>(model::kFieldTextMax));
     const auto given = std::find_if(values.begin(), values.end(), [&](const auto& v) {
       return QString::fromStdString(v.tag).compare(qs(def.tag), Qt::CaseInsensitive) == 0;
     });

@@ -15,6 +15,7 @@
 #include "contract/short_string.hpp"
 #include "macro/host/message_files.h"
 #include "macro/labels/current_format.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/dialog_base.h"
 
@@ -169,7 +170,7 @@ class UnitsPage::Box : public QGroupBox {
     displayLabel_ =
         dialog.AddControl(new QLabel(caption(272, "Unit Display"), this), name("lbl%1Display"));
     display_ = dialog.AddControl(new QLineEdit(this), name("ed%1Display"));
-    display_->setMaxLength(9);
+    LimitToBytes(display_, 9);
     roundLabel_ = dialog.AddControl(new QLabel(caption(273, "Rounding"), this), name("lbl%1Round"));
     round_ = dialog.AddControl(new QComboBox(this), name("cb%1Round"));
     round_->addItems({QStringLiteral("Round Down"), QStringLiteral("Round to Nearest"),
@@ -357,6 +358,8 @@ class UnitsPage::Box : public QGroupBox {
         break;
     }
     std::string text = n.number;
+    // A label stacks a host-written inch fraction; the example shows it inline, without the mark.
+    std::erase(text, labels::kFractionMark);
     if (!n.unit.empty()) text += " " + n.unit;
     example_->setText(QString::fromStdString(text));
   }

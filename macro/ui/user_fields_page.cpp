@@ -17,6 +17,7 @@
 #include "macro/host/message_files.h"
 #include "macro/labels/tags/tag_table.h"
 #include "macro/platform/beep.h"
+#include "macro/ui/byte_limit.h"
 #include "macro/ui/dcad_edit.h"
 #include "macro/ui/dialog_base.h"
 #include "macro/ui/field_edit.h"
@@ -103,9 +104,9 @@ UserFieldsPage::Row& UserFieldsPage::addRow() {
   QWidget* inner = btnNew_->parentWidget();
   Row row;
   row.desc = dialog_.AddControl(new QLineEdit(inner), QStringLiteral("CustomDesc%1").arg(n));
-  row.desc->setMaxLength(static_cast<int>(model::kFieldDescMax));
+  LimitToBytes(row.desc, static_cast<int>(model::kFieldDescMax));
   row.tag = dialog_.AddControl(new QLineEdit(inner), QStringLiteral("CustomTag%1").arg(n));
-  row.tag->setMaxLength(static_cast<int>(model::kFieldTagMax));
+  LimitToBytes(row.tag, static_cast<int>(model::kFieldTagMax));
   row.tag->setMaximumWidth(90);
   row.tag->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&{}]*")), row.tag));
@@ -113,7 +114,7 @@ UserFieldsPage::Row& UserFieldsPage::addRow() {
   for (int m = 0; m < 6; ++m) row.type->addItem(qs(MessageText(kFirstTypeMessage + m)));
   row.type->setMinimumContentsLength(10);
   row.dflt = dialog_.AddControl(new TDcadEdit(inner), QStringLiteral("CustomDflt%1").arg(n));
-  row.dflt->setMaxLength(kDefaultMax);
+  LimitToBytes(row.dflt, kDefaultMax);
   row.dflt->SetAllowNegative(false);
   row.dflt->SetNumberType(FieldType::TextStr);
   row.del = dialog_.AddControl(new QPushButton(inner), QStringLiteral("CustomDel%1").arg(n));

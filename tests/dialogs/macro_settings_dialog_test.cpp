@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -243,6 +244,25 @@ TEST_F(MacroSettingsDialogTest, UnitsReachTheNumbersWrittenAfterwards) {
   EXPECT_EQ(labels::FormatArea(AreaKind::Room, FormatTarget::Labels, area).number, "12.3");
   const std::string prefix = labels::UnitFormatPrefix(QuantityKind::Area, FormatTarget::Labels);
   EXPECT_EQ(model::GetSvdInt(prefix + "DecPl", 9), 1);
+}
+
+// On a feet-inch drawing whose host writes inch fractions, the length example of every tab shows
+// the host's text whole: the mark that label lines are cut at stays out of the window.
+TEST_F(MacroSettingsDialogTest, TheLengthExampleShowsAnInchFractionWhole) {
+  host().PGSavevar()->scaletype = 0;
+  host().PGSavevar()->fraction = 1;
+  labels::LoadUnitFormats();
+  str255 plain{};
+  host().cvdisst(5 * 1259.8425196850394, &plain);
+  ASSERT_NE(dcal::str(plain).find('/'), std::string::npos) << dcal::str(plain);
+  ui::TfmMacroSettings dialog;
+  auto* bar = dynamic_cast<QTabBar*>(dialog.Control("tcDimUnits"));
+  auto* example = dynamic_cast<QLabel*>(dialog.Control("lblDimExample"));
+  ASSERT_TRUE(bar && example);
+  for (int tab = 0; tab < 3; ++tab) {
+    bar->setCurrentIndex(tab);
+    EXPECT_EQ(example->text().toStdString(), dcal::str(plain)) << tab;
+  }
 }
 
 // Each tab edits its own record; the marker entries are offered on the Reports and Clipboard tabs

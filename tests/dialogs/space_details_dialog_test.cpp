@@ -9,6 +9,7 @@
 #include <map>
 
 #include "contract/modal_driver.h"
+#include "macro/geometry/measure_space.h"
 #include "macro/labels/space_details.h"
 #include "macro/model/catalogue_store.h"
 #include "macro/ui/measures_dialog.h"
@@ -196,6 +197,40 @@ TEST_F(SpaceDetailsTest, UserFieldsAndTheExcelLink) {
   ASSERT_TRUE(ui::ShowSpaceDetails(other));
   EXPECT_EQ(driver.boxes.count("edExcelSheet"), 0u);
   EXPECT_TRUE(driver.labels.count("lblNoExcel"));
+}
+
+// On a feet-inch drawing whose host writes inch fractions, the sizes and a distance field show the
+// host's text whole: the mark that label lines are cut at never reaches a box or a detail line.
+TEST_F(SpaceDetailsTest, InchFractionsShowWhole) {
+  host().PGSavevar()->scaletype = 0;
+  host().PGSavevar()->fraction = 1;
+  labels::LoadUnitFormats();  // every target follows the host's own lengths
+  constexpr double kInch = 32.0;
+  AddFieldDef(Field("DEP", model::UserFieldType::dis, {"", 0, 93.75 * kInch}));
+  model::LoadCategories();
+  // 10'-5 1/2" by 7'-9 3/4"
+  entity space =
+      Space(0, 0, 125.5 * kInch / kMetre, 93.75 * kInch / kMetre, 0, 0, "7", "Store", "");
+  model::StandardAtr rec{};
+  ASSERT_TRUE(model::ReadSpaceAtr(space, rec));
+  geometry::MeasureSpace(space, rec);  // as the window measures it
+  const auto hostText = [](double v) {
+    str255 t{};
+    host().cvdisst(v, &t);
+    return dcal::str(t);
+  };
+  ASSERT_NE(hostText(rec.vdim).find("3/4"), std::string::npos) << hostText(rec.vdim);
+
+  ReadingDriver driver;
+  ASSERT_TRUE(ui::ShowSpaceDetails(space));
+  for (const auto& [name, box] : driver.boxes)
+    EXPECT_EQ(box.text.find('\x1b'), std::string::npos) << name;
+  EXPECT_EQ(driver.boxes["edXSize"].text, hostText(rec.hdim));
+  EXPECT_EQ(driver.boxes["edYSize"].text, hostText(rec.vdim));
+  EXPECT_EQ(driver.boxes["edCustom1"].text, hostText(93.75 * kInch));
+  const labels::SpaceDetailTexts d = labels::SpaceDetails(rec);
+  EXPECT_EQ(d.lines[1], hostText(rec.OutlinePerim));
+  for (const std::string& line : d.lines) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }
 
 // A session script reads the boxes by name; an entity that is no space shows nothing.

@@ -3,10 +3,12 @@
 // the drawing back; cancelling or refusing leaves the drawing exactly as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "macro/geometry/vertex_chain.h"
 #include "macro/host/host_api.h"
@@ -645,6 +647,64 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"Vertical", "F8\nS0\n", 90, 0, 0},
         LabelCase{"BackToTheCentroid", "point 1000 1000\nF9\nF5\npoint 3200 3264\nF1\n", 0, 0, 0}),
     [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
+
+// An office whose sizes both end in an inch fraction, 6224 by 6344 (16'-2 1/2" by 16'-6 1/4"):
+// the eight pieces of its size line's two stacked fractions turn with the label and come back to
+// the centroid with it.
+TEST_F(EditRun, FractionPiecesTurnAndMoveWithTheirLabel) {
+  play("F1\npoint 96 96\npoint 6320 6440\n" + kOfficeDialog);
+  const std::string tag = dcal::str(record(spaces()[0]).tag);
+  const Point centroid{3208, 3268, 0};
+  // The size line and its pieces, each piece as its offset from the line's insertion point.
+  struct Line {
+    entity text{};
+    std::vector<entity> pieces;
+  };
+  const auto sizeLine = [&] {
+    Line line;
+    for (const entity& e : labelTexts(tag)) {
+      const auto v = tagValue(e, tag);
+      if (v == 2) line.text = e;
+      if (v == -2) line.pieces.push_back(e);
+    }
+    return line;
+  };
+  const Line before = sizeLine();
+  ASSERT_EQ(before.pieces.size(), 8u);
+
+  playAgain("F9\nF5\npoint 3208 3268\nassert state 105\nF4\nS0\n");
+  const Line turned = sizeLine();
+  ASSERT_EQ(turned.pieces.size(), 8u);
+  EXPECT_NEAR(turned.text.u.txt.ang, std::numbers::pi / 2, 1e-9);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const entity& was = before.pieces[i];
+    const entity& now = turned.pieces[i];
+    EXPECT_NEAR(now.u.txt.ang, std::numbers::pi / 2, 1e-9) << i;
+    // A quarter turn takes the offset (x, y) to (-y, x).
+    const double dx = was.u.txt.pnt.x - before.text.u.txt.pnt.x;
+    const double dy = was.u.txt.pnt.y - before.text.u.txt.pnt.y;
+    EXPECT_NEAR(now.u.txt.pnt.x - turned.text.u.txt.pnt.x, -dy, 1e-6) << i;
+    EXPECT_NEAR(now.u.txt.pnt.y - turned.text.u.txt.pnt.y, dx, 1e-6) << i;
+  }
+
+  // Dragged away and sent back to the centroid: the whole label, pieces included, is centred.
+  playAgain("F9\nF5\npoint 3208 3268\npoint 1000 1000\nF9\nF5\npoint 3208 3268\nF1\n");
+  Point lo{1e300, 1e300, 0}, hi{-1e300, -1e300, 0};
+  for (entity e : labelTexts(tag)) {
+    Point a{}, b{};
+    host().ent_extent(&e, &a, &b);
+    lo = Point{std::min(lo.x, a.x), std::min(lo.y, a.y), 0};
+    hi = Point{std::max(hi.x, b.x), std::max(hi.y, b.y), 0};
+  }
+  EXPECT_NEAR((lo.x + hi.x) / 2, centroid.x, 1e-6);
+  EXPECT_NEAR((lo.y + hi.y) / 2, centroid.y, 1e-6);
+  const Line back = sizeLine();
+  ASSERT_EQ(back.pieces.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_NEAR(back.pieces[i].u.txt.pnt.x - back.text.u.txt.pnt.x,
+                turned.pieces[i].u.txt.pnt.x - turned.text.u.txt.pnt.x, 1e-6)
+        << i;
+}
 
 TEST(NextNumber, CountsTheLastDigitsUp) {
   struct Case {

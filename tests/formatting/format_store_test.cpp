@@ -214,18 +214,19 @@ TEST_F(FormatStore, HostWrittenLabelDimensionsMarkTheirInchFraction) {
   const std::string plain = dcal::str(host);
   ASSERT_NE(plain.find('/'), std::string::npos) << plain;
 
-  for (T t : {T::Labels, T::Reports, T::Clipboard}) {
-    const std::string text = FormatDimension(t, 4816).number;
-    const std::size_t mark = text.find(kFractionMark);
-    ASSERT_NE(mark, std::string::npos) << text;
-    std::string without = text;
-    without.erase(mark, 1);
-    EXPECT_EQ(without, plain);
-    // The mark stands just before the blank that precedes the fraction.
-    EXPECT_EQ(text[mark + 1], ' ');
-    const std::string fraction = text.substr(mark + 2);
-    EXPECT_LT(fraction.find('/'), fraction.find(' ')) << text;
-  }
+  const std::string text = FormatDimension(T::Labels, 4816).number;
+  const std::size_t mark = text.find(kFractionMark);
+  ASSERT_NE(mark, std::string::npos) << text;
+  std::string without = text;
+  without.erase(mark, 1);
+  EXPECT_EQ(without, plain);
+  // The mark stands just before the blank that precedes the fraction.
+  EXPECT_EQ(text[mark + 1], ' ');
+  const std::string fraction = text.substr(mark + 2);
+  EXPECT_LT(fraction.find('/'), fraction.find(' ')) << text;
+  // Reports and the clipboard follow the Labels format here, but show the host's text whole.
+  EXPECT_EQ(FormatDimension(T::Reports, 4816).number, plain);
+  EXPECT_EQ(FormatDimension(T::Clipboard, 4816).number, plain);
   // A clipboard record of its own is not a label dimension.
   Rec(K::Dimension, T::Clipboard).Type = dimension_type::CurrentScale;
   EXPECT_EQ(FormatDimension(T::Clipboard, 4816).number, plain);

@@ -340,6 +340,7 @@ TEST_P(FractionMark, GoesBeforeTheSpaceThatPrecedesTheFraction) {
   Formats f = DistinctFormats();
   At(f, K::Dimension, T::Labels).Type = dimension_type::CurrentScale;
   At(f, K::Dimension, T::Reports).Type = c.reportsType;
+  At(f, K::Dimension, T::Clipboard).Type = dimension_type::UseReports;
   FormatContext ctx = Context(f);
   ctx.hostDistance = &FakeDistance;
   ctx.fractionFlag = c.flag;
@@ -361,9 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"12'-6\"", true, 0, T::Labels, 7, "12'-6\""},
                       MarkCase{"12'-6 1/2\"", false, 0, T::Labels, 7, "12'-6 1/2\""},
                       MarkCase{"12'-6 1/2\"", true, 1, T::Labels, 7, "12'-6 1/2\""},
-                      // Reports following Labels is a Labels dimension.
-                      MarkCase{"12'-6 1/2\"", true, 0, T::Reports, 7, "12'-6^ 1/2\""},
-                      MarkCase{"12'-6 1/2\"", true, 0, T::Reports, 0, "12'-6 1/2\""}));
+                      // Only labels stack fractions: reports and the clipboard get the host's
+                      // text whole, also where their format follows the Labels one.
+                      MarkCase{"12'-6 1/2\"", true, 0, T::Reports, 7, "12'-6 1/2\""},
+                      MarkCase{"12'-6 1/2\"", true, 0, T::Reports, 0, "12'-6 1/2\""},
+                      MarkCase{"12'-6 1/2\"", true, 0, T::Clipboard, 7, "12'-6 1/2\""},
+                      MarkCase{"1/2\"", true, 0, T::Clipboard, 0, "1/2\""}));
 
 TEST(FormatArea, TinyAreasAreZero) {
   Formats f = DistinctFormats();

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "macro/geometry/outline_rings.h"
+#include "macro/geometry/voids.h"
 #include "macro/labels/label_geometry.h"
 #include "macro/labels/label_style.h"
 #include "macro/labels/label_symbol.h"
@@ -70,6 +74,72 @@ TEST_F(LabelTest, ANarrowRoomTurnsItsLabelOnlyWithAutomaticPlacement) {
   }
 }
 
+// Automatic placement: a label stays at the centroid when its box fits there inside the room and
+// clear of its voids; otherwise it goes to the point farthest from the sides and voids. Rooms
+// whose centroid lies outside them (a U), on their column, or in an arm too narrow for the label
+// (an L) get their label inside, clear of everything.
+struct PlacementCase {
+  const char* name;
+  std::vector<Point> outline;
+  std::vector<Point> column;  // a void, when not empty
+  bool atCentroid;
+};
+
+TEST_F(LabelTest, AutomaticPlacementFindsRoomForTheLabel) {
+  const std::vector<PlacementCase> cases = {
+      {"rectangle", {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}}, {}, true},
+      {"U",
+       {{0, 0, 0},
+        {9000, 0, 0},
+        {9000, 9000, 0},
+        {6000, 9000, 0},
+        {6000, 2000, 0},
+        {3000, 2000, 0},
+        {3000, 9000, 0},
+        {0, 9000, 0}},
+       {},
+       false},
+      {"column",
+       {{0, 0, 0}, {8000, 0, 0}, {8000, 6000, 0}, {0, 6000, 0}},
+       {{3800, 2800, 0}, {4200, 2800, 0}, {4200, 3200, 0}, {3800, 3200, 0}},
+       false},
+      {"L",
+       {{0, 0, 0},
+        {12000, 0, 0},
+        {12000, 3000, 0},
+        {1500, 3000, 0},
+        {1500, 12000, 0},
+        {0, 12000, 0}},
+       {},
+       false},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    locals_.AutoPlace = true;
+    patterns({"CONFERENCE ROOM", "{area} {aunit}", "", "", ""});
+    entity outline = polyline(c.outline);
+    if (!c.column.empty()) {
+      entity column = polyline(c.column);
+      ASSERT_TRUE(geometry::AddVoid(outline, column, 3));
+      ASSERT_TRUE(host().ent_get(&outline, outline.addr));
+    }
+    entity s = space(outline);
+    const Point centroid = labels::OutlineCentroid(s);
+    ASSERT_EQ(label(s), 2);
+    Extent box;
+    for (entity& e : lines()) box.add(labels::EntityExtent(e));
+    // The placement states drag and turn the label about its midpoint.
+    EXPECT_NEAR(locals_.LabelPnt.x, box.mid().x, kEps);
+    EXPECT_NEAR(locals_.LabelPnt.y, box.mid().y, kEps);
+    EXPECT_EQ(std::hypot(box.mid().x - centroid.x, box.mid().y - centroid.y) < kEps, c.atCentroid)
+        << box.mid().x << " " << box.mid().y;
+    const std::vector<geometry::Ring> rings = geometry::OutlineRings(s);
+    const Point corners[4] = {box.lo, {box.hi.x, box.lo.y, 0}, box.hi, {box.lo.x, box.hi.y, 0}};
+    EXPECT_TRUE(geometry::QuadClearInRings(rings, corners));
+  }
+}
+
 TEST_F(LabelTest, AStackedFractionIsDrawnAsFourPieces) {
   locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
       dimension_type::CurrentScale;
@@ -104,6 +174,82 @@ TEST_F(LabelTest, AStackedFractionIsDrawnAsFourPieces) {
   for (entity& p : pieces) line.add(labels::EntityExtent(p));
   EXPECT_NEAR(layout.width, line.hi.x - line.lo.x, kEps);
   EXPECT_EQ(layout.pattern, "{hdim}");
+}
+
+// Rooms whose "{hdim} x {vdim}" line holds two, one or no inch fractions: every fraction is
+// stacked, in order, and the line reads as the host writes both sizes.
+struct TwoSizeCase {
+  double hInches, vInches;
+  const char* main;                 // the line's own text
+  std::vector<std::string> pieces;  // the fraction pieces, left to right
+};
+
+TEST_F(LabelTest, EveryFractionOfALineIsStackedInOrder) {
+  const std::vector<TwoSizeCase> cases = {
+      {10 * 12 + 5.5, 7 * 12 + 10.25, "10'-5", {"1", "/", "2", "\" x 7'-10", "1", "/", "4", "\""}},
+      {10 * 12 + 5, 7 * 12 + 10.25, "10'-5\" x 7'-10", {"1", "/", "4", "\""}},
+      {10 * 12 + 5.5, 7 * 12 + 10, "10'-5", {"1", "/", "2", "\" x 7'-10\""}},
+      {10 * 12 + 5, 7 * 12 + 10, "10'-5\" x 7'-10\"", {}},
+  };
+  for (const TwoSizeCase& c : cases) {
+    SCOPED_TRACE(c.main);
+    fresh();
+    locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+        dimension_type::CurrentScale;
+    patterns({"{hdim} x {vdim}", "", "", "", ""});
+    entity s = space(0, 0, c.hInches * 32, c.vInches * 32);
+    ASSERT_EQ(label(s), 1);
+    entity main = lines().at(0);
+    EXPECT_EQ(text(main), c.main);
+    auto pieces = tagged(-1, -1);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    EXPECT_TRUE(tagged(-99, -2).empty());
+    const double base = main.u.txt.pnt.y;
+    double right = labels::EntityExtent(main).hi.x;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(text(pieces[i]), c.pieces[i]) << i;
+      EXPECT_EQ(pieces[i].u.txt.ang, 0.0);
+      const Extent box = labels::EntityExtent(pieces[i]);
+      // Numerators, slashes, denominators and rests follow each other rightwards.
+      EXPECT_GT(box.hi.x, right - kEps) << i;
+      right = box.hi.x;
+      switch (i % 4) {
+        case 0: {  // numerator: raised along the right side of the text before it
+          EXPECT_GT(pieces[i].u.txt.pnt.y, base);
+          EXPECT_NEAR(pieces[i].u.txt.size, 0.6 * kTextSize, kEps);
+          entity& before = i == 0 ? main : pieces[i - 1];
+          Point beforeBox[4];
+          host().txtbox(&before, beforeBox);
+          EXPECT_NEAR(pieces[i].u.txt.pnt.x, beforeBox[1].x, kEps);
+          break;
+        }
+        case 2:
+          EXPECT_LT(pieces[i].u.txt.pnt.y, base);
+          break;
+        default:
+          EXPECT_NEAR(pieces[i].u.txt.pnt.y, base, kEps);
+      }
+    }
+    // The two-fraction line is the one-fraction line with the second fraction after it: its
+    // first four pieces stand where a line of the first size alone puts them.
+    if (pieces.size() == 8) {
+      std::vector<Point> twoFractions;
+      for (int i = 0; i < 3; ++i) twoFractions.push_back(pieces[i].u.txt.pnt);
+      fresh();
+      locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+          dimension_type::CurrentScale;
+      patterns({"{hdim}", "", "", "", ""});
+      entity alone = space(0, 0, c.hInches * 32, c.vInches * 32);
+      ASSERT_EQ(label(alone), 1);
+      auto single = tagged(-1, -1);
+      ASSERT_EQ(single.size(), 4u);
+      const double shift = lines().at(0).u.txt.pnt.x - main.u.txt.pnt.x;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(single[i].u.txt.pnt.x - shift, twoFractions[i].x, kEps) << i;
+        EXPECT_NEAR(single[i].u.txt.pnt.y, twoFractions[i].y, kEps) << i;
+      }
+    }
+  }
 }
 
 TEST_F(LabelTest, KnockoutBoxWithBorderStandsTheMarginOutsideTheLabel) {

@@ -54,9 +54,11 @@ class LabelTest : public FormattingHost {
   }
 
   static entity polyline(double x0, double y0, double x1, double y1) {
+    return polyline({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
+  }
+  static entity polyline(const std::vector<Point>& pts) {
     entity e{};
     host().ent_init(&e, entpln);
-    const Point pts[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     for (const Point& p : pts) {
       pvrec v{};
       host().polyvert_init(&v);
@@ -70,7 +72,10 @@ class LabelTest : public FormattingHost {
 
   // A measured space with its record; the options in force (knockout, symbol) go into its flags.
   entity space(double x0, double y0, double x1, double y1, const std::string& tag = kTag) {
-    entity e = polyline(x0, y0, x1, y1);
+    return space(polyline(x0, y0, x1, y1), tag);
+  }
+  // The polyline made a measured space with its record.
+  entity space(entity e, const std::string& tag = kTag) {
     model::SpaceRecordOptions opts;
     opts.knockoutType = locals_.Knockout.type;
     opts.labelFromSymbol = locals_.LabelFromSymbol;

@@ -99,6 +99,40 @@ TEST_F(LabelUpdate, FractionPiecesAreReusedAndDroppedWhenNoLongerNeeded) {
   EXPECT_EQ(text(lines().at(0)), "12'-7\"");
 }
 
+TEST_F(LabelUpdate, EveryFractionOfALineReusesItsPiecesInOrder) {
+  locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+      dimension_type::CurrentScale;
+  patterns({"{hdim} x {vdim}", "", "", "", ""});
+  // 10'-5 1/2" by 7'-10 1/4"
+  entity s = space(0, 0, (10 * 12 + 5.5) * kInch, (7 * 12 + 10.25) * kInch);
+  ASSERT_EQ(label(s), 1);
+  const auto before = addrs(tagged(-1, -1));
+  ASSERT_EQ(before.size(), 8u);
+
+  // A quarter inch wider and deeper: 10'-5 3/4" by 7'-10 1/2", the same eight pieces in order.
+  moveVertex(s, 1, 0.25 * kInch, 0);
+  moveVertex(s, 2, 0.25 * kInch, 0.25 * kInch);
+  moveVertex(s, 3, 0, 0.25 * kInch);
+  update(s, false);
+  const auto reused = tagged(-1, -1);
+  EXPECT_TRUE(sameAddrs(addrs(reused), before));
+  std::vector<std::string> texts;
+  for (const entity& e : reused) texts.push_back(text(e));
+  EXPECT_EQ(texts, (std::vector<std::string>{"3", "/", "4", "\" x 7'-10", "1", "/", "2", "\""}));
+  EXPECT_EQ(text(lines().at(0)), "10'-5");
+
+  // Whole inches across, still a fraction deep: the first four pieces carry the one fraction
+  // left and the other four are deleted.
+  moveVertex(s, 1, 0.25 * kInch, 0);
+  moveVertex(s, 2, 0.25 * kInch, 0);
+  update(s, false);
+  const auto fewer = tagged(-1, -1);
+  ASSERT_EQ(fewer.size(), 4u);
+  EXPECT_TRUE(sameAddrs(addrs(fewer), std::vector<lgl_addr>(before.begin(), before.begin() + 4)));
+  EXPECT_EQ(text(lines().at(0)), "10'-6\" x 7'-10");
+  EXPECT_EQ(text(fewer[3]), "\"");
+}
+
 TEST_F(LabelUpdate, TheKnockoutBoxFollowsTheRecentredLabel) {
   locals_.Knockout = KnockoutSettings{knockout_type::BoxWithBorder, 5, 1.0, 1.0, 10.0};
   patterns({"ROOM {nbr}", "{area}", "", "", ""});
@@ -191,6 +225,47 @@ TEST_F(LabelUpdate, RelabellingKeepsTheMidpointAndTheTurn) {
   const auto once = look();
   labels::RelabelSpace(locals_, s);
   expectSameLook(look(), once);
+}
+
+// A label whose widest line holds two stacked fractions, dragged away from the centroid and
+// turned: relabelling with the same patterns leaves every entity where it was, and its midpoint
+// is the middle of the lines and their pieces together.
+TEST_F(LabelUpdate, RelabellingAFractionLabelKeepsItWhereItIs) {
+  for (const double degrees : {0.0, 30.0, 90.0}) {
+    SCOPED_TRACE(degrees);
+    fresh();
+    locals_.NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Labels)].Type =
+        dimension_type::CurrentScale;
+    patterns({"ROOM", "{hdim} x {vdim}", "", "", ""});
+    entity s = space(0, 0, (10 * 12 + 5.5) * kInch, (7 * 12 + 10.25) * kInch);
+    const double turn = degrees * std::numbers::pi / 180;
+    ASSERT_EQ(label(s,
+                    [&] {
+                      labels::MoveLabelGroup(locals_, labels::OutlineCentroid(s),
+                                             Point{1200, 900, 0}, false);
+                      locals_.LabelPnt = Point{1200, 900, 0};
+                      labels::TurnLabelGroup(locals_, turn);
+                    }),
+              2);
+    ASSERT_EQ(tagged(-2, -2).size(), 8u);
+
+    // The midpoint: the middle of every entity turned back about it.
+    const Point mid = labels::LabelMidpoint(s);
+    Extent whole;
+    for (entity& e : tagged(-2, 2)) {
+      Point corners[4];
+      labels::EntityCorners(e, corners);
+      for (const Point& c : corners) whole.add(labels::TurnedPoint(c, mid, -turn));
+    }
+    EXPECT_NEAR(whole.mid().x, mid.x, kEps);
+    EXPECT_NEAR(whole.mid().y, mid.y, kEps);
+
+    const auto once = look();
+    labels::RelabelSpace(locals_, s);
+    expectSameLook(look(), once);
+    labels::RelabelSpace(locals_, s);
+    expectSameLook(look(), once);
+  }
 }
 
 TEST_F(LabelUpdate, RelabellingToMoreLinesTakesTwoRuns) {

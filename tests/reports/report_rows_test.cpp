@@ -6,6 +6,7 @@
 
 #include "fileio/atomic_write.h"
 #include "macro/model/user_fields.h"
+#include "macro/reports/summary.h"
 #include "tests/reports/report_fixture.h"
 
 namespace arvena::testing {
@@ -126,6 +127,55 @@ TEST_F(ReportTest, UserFieldTagsOfTotalRowsAreSummed) {
   const auto rs = rows(Grouping::None);
   EXPECT_EQ(column(rs, 8, RowType::Data), (std::vector<std::string>{"2", "5"}));
   EXPECT_EQ(rs.back().columns[7], "7 people ");
+}
+
+// On a feet-inch drawing whose host writes inch fractions, every text a report or the summary
+// makes shows the host's lengths whole: report cells, the sum of a distance field, the report's
+// clipboard text and the summary's figures and clipboard text. The mark that label lines are cut
+// at is in none of them.
+TEST_F(ReportTest, InchFractionsAreWrittenWhole) {
+  SavedVariables().scaletype = 0;
+  SavedVariables().fraction = 1;
+  labels::LoadUnitFormats();  // every target follows the host's own lengths
+  constexpr double kInch = 32.0;
+  model::UserFieldDef def;
+  def.tag = "dep";
+  def.desc = "Depth";
+  def.numeric = model::UserFieldType::dis;
+  def.defaultValue.real = 93.75 * kInch;
+  model::UserFieldDefList list;
+  list.items.push_back(def);
+  model::SaveUserFieldDefs(list);
+  reports::SaveColumnPattern(RowType::Data, 3, "{hdim} x {vdim}");
+  reports::SaveColumnPattern(RowType::Data, 8, "{dep}");
+  reports::SaveColumnPattern(RowType::Totals, 8, "{dep}");
+  // Two rooms of 10'-5 1/2" by 7'-9 3/4".
+  room("1", "A", "", 0, 125.5 * kInch, 93.75 * kInch);
+  room("2", "B", "", 5000, 125.5 * kInch, 93.75 * kInch);
+  const auto hostText = [](double v) {
+    str255 t{};
+    host().cvdisst(v, &t);
+    return dcal::str(t);
+  };
+  ASSERT_NE(hostText(93.75 * kInch).find("3/4"), std::string::npos);
+  const auto rs = rows(Grouping::ByCategory, "Rooms");
+  for (const reports::ReportRow& r : rs)
+    for (const std::string& cell : r.columns)
+      EXPECT_EQ(cell.find('\x1b'), std::string::npos) << cell;
+  EXPECT_EQ(column(rs, 3, RowType::Data),
+            std::vector<std::string>(2, hostText(125.5 * kInch) + " x " + hostText(93.75 * kInch)));
+  EXPECT_EQ(column(rs, 8, RowType::Data), std::vector<std::string>(2, hostText(93.75 * kInch)));
+  EXPECT_EQ(rs.back().columns[7], hostText(2 * 93.75 * kInch));
+  EXPECT_EQ(reports::ReportClipboardText(rs).find('\x1b'), std::string::npos);
+
+  reports::SummaryTotals totals;
+  totals.count = 2;
+  totals.perimeter = 2 * (125.5 + 93.75) * 2 * kInch + 0.5 * kInch;
+  const reports::SummaryTexts summary = reports::FormatSummary(totals);
+  EXPECT_EQ(summary.perimeter, hostText(totals.perimeter));
+  EXPECT_NE(summary.perimeter.find('/'), std::string::npos) << summary.perimeter;
+  EXPECT_EQ(reports::SummaryClipboardText({"n", "a", "p", "v"}, summary).find('\x1b'),
+            std::string::npos);
 }
 
 TEST_F(ReportTest, ClipboardLinesEndAtTheirLastCellWithText) {
