@@ -11,6 +11,7 @@
 #include "macro/geometry/vertex_chain.h"
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
+#include "macro/model/space_record.h"
 
 namespace arvena::geometry {
 
@@ -53,16 +54,41 @@ int pixelsFor(double radius) {
   return std::max(1, static_cast<int>(pixels));
 }
 
-// Walls are lines, arcs (bays, curved walls) and circles (round columns).
-void wallTypes(mode_type& m) {
-  host().mode_enttype(&m, entlin);
-  host().mode_enttype(&m, entarc);
-  host().mode_enttype(&m, entcrc);
+}  // namespace
+
+namespace {
+
+// A polyline made by this plug-in (a space, a companion outline: they carry a "zr~" tag or the
+// space record) is no wall.
+bool madeHere(entity& e) {
+  if (model::IsSpace(e)) return true;
+  attrib a{};
+  for (lgl_addr at = host().atr_entfirst(&e); !dcal::isNil(at); at = host().atr_next(&a)) {
+    if (!host().atr_get(&a, at)) break;
+    if (dcal::view(a.name).starts_with("zr")) return true;
+  }
+  return false;
 }
 
-// The sides an entity adds to the plan: a line, an arc with its bulge, a circle as two half
-// circles.
-void addSides(const entity& e, std::vector<PlanSegment>& out) {
+// The sides of a polyline's outer loop (its voids are not walls), closing side included.
+void polylineSides(const entity& e, std::vector<PlanSegment>& out) {
+  const std::vector<pvrec> loop = ReadOuterLoop(e);
+  const std::size_t n = loop.size();
+  for (std::size_t i = 0; i + 1 < n || (e.u.pln.closed && i < n && n > 2); ++i) {
+    const pvrec& v = loop[i];
+    const pvrec& w = loop[(i + 1) % n];
+    out.push_back({xy(v.pnt), xy(w.pnt), IsArcVertex(v) ? v.bulge : 0});
+  }
+}
+
+}  // namespace
+
+void WallSides(const entity& e, std::vector<PlanSegment>& out) {
+  if (e.enttype == entpln) {
+    entity copy = e;
+    if (!madeHere(copy)) polylineSides(e, out);
+    return;
+  }
   if (e.enttype == entlin) {
     out.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
     return;
@@ -88,6 +114,15 @@ void addSides(const entity& e, std::vector<PlanSegment>& out) {
   out.push_back({at(a.bang), at(a.bang + sweep), std::tan(sweep / 4)});
 }
 
+void WallEntityTypes(mode_type& m) {
+  host().mode_enttype(&m, entlin);
+  host().mode_enttype(&m, entpln);
+  host().mode_enttype(&m, entarc);
+  host().mode_enttype(&m, entcrc);
+}
+
+namespace {
+
 // A closed polyline through the points, its sides shaped by the bulges; not yet added.
 void makeOutline(entity& e, const std::vector<PlanXY>& loop, const std::vector<double>& bulges) {
   host().ent_init(&e, entpln);
@@ -104,7 +139,9 @@ void dropVertices(entity& e) {
     host().polyvert_del(e.u.pln.frstvert, &e.u.pln.frstvert, &e.u.pln.lastvert);
 }
 
-bool addFace(const PlanFace& face, entity& outline) {
+}  // namespace
+
+bool AddPlanFace(const PlanFace& face, entity& outline) {
   makeOutline(outline, face.outer, face.outerBulges);
   if (!host().ent_add(&outline)) {
     dropVertices(outline);
@@ -126,6 +163,8 @@ bool addFace(const PlanFace& face, entity& outline) {
   }
   return true;
 }
+
+namespace {
 
 // Disks that cover a loop's bounding box: the box cut into tiles as near square as its shorter
 // side allows (at most kMostTiles along the longer one), each tile inside the disk round its
@@ -176,7 +215,7 @@ Tiles tilesOver(const std::vector<PlanXY>& loop) {
 NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
   savedRadius_ = pickRadius();
   host().mode_init1(&mode_);
-  wallTypes(mode_);
+  WallEntityTypes(mode_);
   host().mode_1lyr(&mode_, layer_);
   host().mode_ignore(&mode_, true);
   // A room's walls and their neighbours, as a rule, without growing the list on the way.
@@ -202,7 +241,7 @@ long NearLines::reachAround(const Point& at, double radius) {
   while (host().ent_near(&e, at.x, at.y, &mode_, true)) {
     host().ent_setunused(&e, true);
     marked_.push_back(e);
-    addSides(e, lines_);
+    WallSides(e, lines_);
     ++added;
   }
   setPickRadius(savedRadius_);
@@ -213,13 +252,13 @@ bool NearLines::complete() {
   if (layerLines_ < 0) {
     mode_type all{};
     host().mode_init1(&all);
-    wallTypes(all);
+    WallEntityTypes(all);
     host().mode_1lyr(&all, layer_);
     layerLines_ = 0;
     for (lgl_addr a = host().ent_first(&all); !dcal::isNil(a); a = host().ent_next(a, &all))
       ++layerLines_;
   }
-  return static_cast<long>(lines_.size()) >= layerLines_;
+  return static_cast<long>(marked_.size()) >= layerLines_;
 }
 
 bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<PlanXY>& outline) {
@@ -279,7 +318,7 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
     // A window the pick radius cannot hold: the region stands if no line is left outside.
     if (added < 0) {
       lookAgain();
-      return face && near.complete() && addFace(*face, outline);
+      return face && near.complete() && AddPlanFace(*face, outline);
     }
     emptyRounds = added == 0 ? emptyRounds + 1 : 0;
     stale = stale || added > 0;
@@ -296,14 +335,14 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
     const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
-    if (face && needed <= radius) return addFace(*face, outline);
+    if (face && needed <= radius) return AddPlanFace(*face, outline);
     // A largest opening far beyond the window (the setting may be any size): once every line of
     // the layer is inside, nothing further out can close an opening onto the region.
-    if (face && needed > kFarBeyond * radius && near.complete()) return addFace(*face, outline);
+    if (face && needed > kFarBeyond * radius && near.complete()) return AddPlanFace(*face, outline);
     // Only after a long run of empty rounds is it worth counting the layer's lines to see
     // whether any are left beyond the window.
     if (emptyRounds >= kEmptyRounds && !near.lines().empty() && near.complete())
-      return face && addFace(*face, outline);
+      return face && AddPlanFace(*face, outline);
     radius = face ? std::max(2 * radius, std::min(needed * (1 + 1e-9), kFarBeyond * radius))
                   : 2 * radius;
   }
