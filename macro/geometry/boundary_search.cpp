@@ -11,7 +11,6 @@
 #include "macro/geometry/vertex_chain.h"
 #include "macro/geometry/voids.h"
 #include "macro/host/host_api.h"
-#include "macro/model/space_record.h"
 
 namespace arvena::geometry {
 
@@ -56,39 +55,7 @@ int pixelsFor(double radius) {
 
 }  // namespace
 
-namespace {
-
-// A polyline made by this plug-in (a space, a companion outline: they carry a "zr~" tag or the
-// space record) is no wall.
-bool madeHere(entity& e) {
-  if (model::IsSpace(e)) return true;
-  attrib a{};
-  for (lgl_addr at = host().atr_entfirst(&e); !dcal::isNil(at); at = host().atr_next(&a)) {
-    if (!host().atr_get(&a, at)) break;
-    if (dcal::view(a.name).starts_with("zr")) return true;
-  }
-  return false;
-}
-
-// The sides of a polyline's outer loop (its voids are not walls), closing side included.
-void polylineSides(const entity& e, std::vector<PlanSegment>& out) {
-  const std::vector<pvrec> loop = ReadOuterLoop(e);
-  const std::size_t n = loop.size();
-  for (std::size_t i = 0; i + 1 < n || (e.u.pln.closed && i < n && n > 2); ++i) {
-    const pvrec& v = loop[i];
-    const pvrec& w = loop[(i + 1) % n];
-    out.push_back({xy(v.pnt), xy(w.pnt), IsArcVertex(v) ? v.bulge : 0});
-  }
-}
-
-}  // namespace
-
 void WallSides(const entity& e, std::vector<PlanSegment>& out) {
-  if (e.enttype == entpln) {
-    entity copy = e;
-    if (!madeHere(copy)) polylineSides(e, out);
-    return;
-  }
   if (e.enttype == entlin) {
     out.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
     return;
@@ -116,7 +83,6 @@ void WallSides(const entity& e, std::vector<PlanSegment>& out) {
 
 void WallEntityTypes(mode_type& m) {
   host().mode_enttype(&m, entlin);
-  host().mode_enttype(&m, entpln);
   host().mode_enttype(&m, entarc);
   host().mode_enttype(&m, entcrc);
 }

@@ -12,8 +12,8 @@
 
 namespace arvena::geometry {
 
-// The walls of one layer within a disk round a point (lines, polylines, arcs, and circles as two
-// half circles), collected with the host's nearest-entity search and a widened pick radius. Each
+// The walls of one layer within a disk round a point (lines, arcs, and circles as two half
+// circles), collected with the host's nearest-entity search and a widened pick radius. Each
 // line found is marked so that it is found once; the marks and the pick radius are restored when
 // the collection goes.
 class NearLines {
@@ -61,10 +61,9 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
                     double fromRadius = 0);
 
 // The sides a wall entity adds to a plan: a line, an arc with its bulge, a circle as two half
-// circles, the sides of a polyline's outer loop (none for a space or another polyline of this
-// plug-in, which carries a "zr" attribute).
+// circles.
 void WallSides(const entity& e, std::vector<PlanSegment>& out);
-// Restricts a scan to the entities that can be walls: lines, polylines, arcs and circles.
+// Restricts a scan to the entities that can be walls: lines, arcs and circles.
 void WallEntityTypes(mode_type& m);
 
 // Adds the region to the drawing in outline: a closed polyline, its islands appended as voids

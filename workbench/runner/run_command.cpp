@@ -39,18 +39,6 @@ constexpr int kBadScript = 2;
 // Runs start at a fixed time so that link tags and dates repeat; "clock" in the script moves it.
 constexpr const char* kDefaultClock = "2026-01-01 09:00:00";
 
-struct RunArgs {
-  std::string script;
-  bool sample = false;
-  std::string drawing;
-  std::string plugin;
-  std::string support;
-  std::string folder;
-  std::string save;
-  std::string dump;
-  std::string render;
-};
-
 [[noreturn]] void stop(int status, const std::string& message) {
   std::cerr << message << "\n";
   throw CLI::RuntimeError(status);
@@ -130,9 +118,12 @@ void writeOutputs(const RunArgs& args) {
     stop(1, "arvena: " + error);
 }
 
-void runScript(const RunArgs& args) {
+}  // namespace
+
+PlayResult playSession(const RunArgs& args) {
   checkOptions(args);
-  const ParsedScript parsed = parseScript(readScript(args.script));
+  const ParsedScript parsed =
+      parseScript(args.scriptText.empty() ? readScript(args.script) : args.scriptText);
   if (!parsed.errors.empty()) {
     for (const auto& e : parsed.errors)
       std::cerr << args.script << ":" << e.line << ": " << e.message << "\n";
@@ -156,6 +147,13 @@ void runScript(const RunArgs& args) {
   }
   qApp->setProperty(automation::kObjectSourceProperty, QVariant());
   writeOutputs(args);
+  return result;
+}
+
+namespace {
+
+void runScript(const RunArgs& args) {
+  const PlayResult result = playSession(args);
   if (!result.ok) stop(1, args.script + ":" + std::to_string(result.line) + ": " + result.message);
 }
 
