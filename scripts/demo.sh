@@ -4,7 +4,8 @@
 # rendering of it. On the sample it goes on to make every room a space with its label, to draw
 # a room schedule beside the plan and to export the spaces to a workbook (examples/demo.session),
 # saves the result as out/sample.arv, summarises it, renders it as out/sample.png and keeps the
-# workbook as out/spaces.xlsx.
+# workbook as out/spaces.xlsx. On a plan of one's own every closed room becomes a labelled space
+# at once (arvena rooms), with a room schedule and a workbook: out/NAME-spaces.arv, .png, .xlsx.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -24,7 +25,43 @@ arvena="$build/workbench/arvena"
 "$arvena" info "${source[@]}"
 "$arvena" render "${source[@]}" --out "$picture"
 echo "demo: rendered $picture"
-[ $# -gt 0 ] && exit 0
+
+if [ $# -gt 0 ]; then
+  # A plan of one's own: every closed room becomes a labelled space ("All Rooms" over the whole
+  # plan, the contour settings read from its walls), then a room schedule is drawn to the right
+  # of the plan and every space is exported to a workbook.
+  name=$(basename "${1%.*}")
+  rooms="out/$name-rooms.arv"
+  "$arvena" rooms "$1" --out "$rooms"
+  extents=$("$arvena" info "$rooms" | awk '/^Extents:/ && $2 != "none" { print $2, $3, $5, $6 }')
+  [ -n "$extents" ] || { echo "demo: $rooms has no extents" >&2; exit 1; }
+  read -r xmin ymin xmax ymax <<<"$extents"
+  report_x=$(awk -v a="$xmin" -v b="$xmax" 'BEGIN { printf "%.4f", b + 0.05 * (b - a) }')
+  session="out/$name-report.session"
+  cat > "$session" <<SESSION
+# Made by scripts/demo.sh: a room schedule beside the plan, and every space to a workbook.
+S2
+F3
+F8
+dialog TDtlRptOptions: set cbRptName Room Schedule; set edRptTitle Room Schedule; check rbSubtotsByCat; press btnCreate
+point $report_x $ymin
+S0
+S3
+F3
+dialog TfExportSelect: press btnExportOther
+dialog dlgOpenFile: set fileNameEdit spaces.xlsx; press btnOpen
+dialog TfmExportOptions: set cbSheets Spaces; select sgColMapping 1 1; press miTag_nbr; select sgColMapping 1 2; press miTag_name; select sgColMapping 1 3; press miTag_cat; select sgColMapping 1 4; press miTag_area; select sgColMapping 1 5; press miTag_aunit; press btnOK
+S0
+SESSION
+  rm -rf "out/$name-run"
+  "$arvena" run "$session" --drawing "$rooms" --save "out/$name-spaces.arv" --folder "out/$name-run"
+  cp "out/$name-run/excel/spaces.xlsx" "out/$name-spaces.xlsx"
+  "$arvena" info "out/$name-spaces.arv"
+  "$arvena" render "out/$name-spaces.arv" --out "out/$name-spaces.png"
+  echo "demo: every room of $1 a space: out/$name-spaces.arv, out/$name-spaces.png," \
+    "workbook out/$name-spaces.xlsx"
+  exit 0
+fi
 
 # The rooms of the sample become spaces. The washroom's outline is taken as an existing polyline:
 # it is added to the plan first (through DXF, in inches), as a user may have drawn it beforehand.

@@ -53,16 +53,9 @@ int pixelsFor(double radius) {
   return std::max(1, static_cast<int>(pixels));
 }
 
-// Walls are lines, arcs (bays, curved walls) and circles (round columns).
-void wallTypes(mode_type& m) {
-  host().mode_enttype(&m, entlin);
-  host().mode_enttype(&m, entarc);
-  host().mode_enttype(&m, entcrc);
-}
+}  // namespace
 
-// The sides an entity adds to the plan: a line, an arc with its bulge, a circle as two half
-// circles.
-void addSides(const entity& e, std::vector<PlanSegment>& out) {
+void WallSides(const entity& e, std::vector<PlanSegment>& out) {
   if (e.enttype == entlin) {
     out.push_back({xy(e.u.lin.pt1), xy(e.u.lin.pt2)});
     return;
@@ -88,6 +81,14 @@ void addSides(const entity& e, std::vector<PlanSegment>& out) {
   out.push_back({at(a.bang), at(a.bang + sweep), std::tan(sweep / 4)});
 }
 
+void WallEntityTypes(mode_type& m) {
+  host().mode_enttype(&m, entlin);
+  host().mode_enttype(&m, entarc);
+  host().mode_enttype(&m, entcrc);
+}
+
+namespace {
+
 // A closed polyline through the points, its sides shaped by the bulges; not yet added.
 void makeOutline(entity& e, const std::vector<PlanXY>& loop, const std::vector<double>& bulges) {
   host().ent_init(&e, entpln);
@@ -104,7 +105,9 @@ void dropVertices(entity& e) {
     host().polyvert_del(e.u.pln.frstvert, &e.u.pln.frstvert, &e.u.pln.lastvert);
 }
 
-bool addFace(const PlanFace& face, entity& outline) {
+}  // namespace
+
+bool AddPlanFace(const PlanFace& face, entity& outline) {
   makeOutline(outline, face.outer, face.outerBulges);
   if (!host().ent_add(&outline)) {
     dropVertices(outline);
@@ -126,6 +129,8 @@ bool addFace(const PlanFace& face, entity& outline) {
   }
   return true;
 }
+
+namespace {
 
 // Disks that cover a loop's bounding box: the box cut into tiles as near square as its shorter
 // side allows (at most kMostTiles along the longer one), each tile inside the disk round its
@@ -176,7 +181,7 @@ Tiles tilesOver(const std::vector<PlanXY>& loop) {
 NearLines::NearLines(const Point& p, lgl_addr onLayer) : p_(p), layer_(onLayer) {
   savedRadius_ = pickRadius();
   host().mode_init1(&mode_);
-  wallTypes(mode_);
+  WallEntityTypes(mode_);
   host().mode_1lyr(&mode_, layer_);
   host().mode_ignore(&mode_, true);
   // A room's walls and their neighbours, as a rule, without growing the list on the way.
@@ -202,7 +207,7 @@ long NearLines::reachAround(const Point& at, double radius) {
   while (host().ent_near(&e, at.x, at.y, &mode_, true)) {
     host().ent_setunused(&e, true);
     marked_.push_back(e);
-    addSides(e, lines_);
+    WallSides(e, lines_);
     ++added;
   }
   setPickRadius(savedRadius_);
@@ -213,13 +218,13 @@ bool NearLines::complete() {
   if (layerLines_ < 0) {
     mode_type all{};
     host().mode_init1(&all);
-    wallTypes(all);
+    WallEntityTypes(all);
     host().mode_1lyr(&all, layer_);
     layerLines_ = 0;
     for (lgl_addr a = host().ent_first(&all); !dcal::isNil(a); a = host().ent_next(a, &all))
       ++layerLines_;
   }
-  return static_cast<long>(lines_.size()) >= layerLines_;
+  return static_cast<long>(marked_.size()) >= layerLines_;
 }
 
 bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<PlanXY>& outline) {
@@ -279,7 +284,7 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
     // A window the pick radius cannot hold: the region stands if no line is left outside.
     if (added < 0) {
       lookAgain();
-      return face && near.complete() && addFace(*face, outline);
+      return face && near.complete() && AddPlanFace(*face, outline);
     }
     emptyRounds = added == 0 ? emptyRounds + 1 : 0;
     stale = stale || added > 0;
@@ -296,14 +301,14 @@ bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity&
     // The region is final once the window holds every line that could reach it or close an
     // opening onto it: its farthest point plus the largest opening.
     const double needed = face ? FarthestFrom(face->outer, face->outerBulges, xy(p)) + opening : 0;
-    if (face && needed <= radius) return addFace(*face, outline);
+    if (face && needed <= radius) return AddPlanFace(*face, outline);
     // A largest opening far beyond the window (the setting may be any size): once every line of
     // the layer is inside, nothing further out can close an opening onto the region.
-    if (face && needed > kFarBeyond * radius && near.complete()) return addFace(*face, outline);
+    if (face && needed > kFarBeyond * radius && near.complete()) return AddPlanFace(*face, outline);
     // Only after a long run of empty rounds is it worth counting the layer's lines to see
     // whether any are left beyond the window.
     if (emptyRounds >= kEmptyRounds && !near.lines().empty() && near.complete())
-      return face && addFace(*face, outline);
+      return face && AddPlanFace(*face, outline);
     radius = face ? std::max(2 * radius, std::min(needed * (1 + 1e-9), kFarBeyond * radius))
                   : 2 * radius;
   }

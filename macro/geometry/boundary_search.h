@@ -13,9 +13,9 @@
 namespace arvena::geometry {
 
 // The walls of one layer within a disk round a point (lines, arcs, and circles as two half
-// circles), collected with the host's nearest-entity search and a widened pick radius. Each line
-// found is marked so that it is found once; the marks and the pick radius are restored when the
-// collection goes.
+// circles), collected with the host's nearest-entity search and a widened pick radius. Each
+// line found is marked so that it is found once; the marks and the pick radius are restored when
+// the collection goes.
 class NearLines {
  public:
   NearLines(const Point& p, lgl_addr onLayer);
@@ -59,6 +59,17 @@ bool TracedOutlineSound(const Point& p, lgl_addr onLayer, const std::vector<Plan
 // same.
 bool BoundarySearch(const Point& p, lgl_addr onLayer, double maxOpening, entity& outline,
                     double fromRadius = 0);
+
+// The sides a wall entity adds to a plan: a line, an arc with its bulge, a circle as two half
+// circles.
+void WallSides(const entity& e, std::vector<PlanSegment>& out);
+// Restricts a scan to the entities that can be walls: lines, arcs and circles.
+void WallEntityTypes(mode_type& m);
+
+// Adds the region to the drawing in outline: a closed polyline, its islands appended as voids
+// (their sides shown). False, with nothing added and outline's address nil, when the host
+// refuses the polyline.
+bool AddPlanFace(const PlanFace& face, entity& outline);
 
 // The layer of the line nearest p however far it is; false when the drawing holds no line.
 // reached is the window (the pick radius doubled as often as needed) that first held a line.

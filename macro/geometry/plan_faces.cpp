@@ -237,7 +237,9 @@ class Arrangement {
  public:
   // Builds the arrangement of the segments afresh. The buffers of the last build are kept and
   // reused, so that the small arrangements of one click after another allocate little.
-  void build(const std::vector<PlanSegment>& segments, double eps) {
+  // Line work standing free inside a region, with more to it than one plain loop and no larger
+  // than furnitureSize across (furniture, a flight of stairs), is dropped; 0 keeps it all.
+  void build(const std::vector<PlanSegment>& segments, double eps, double furnitureSize = 0) {
     eps_ = eps;
     origin_ = {};
     verts_.clear();
@@ -248,6 +250,57 @@ class Arrangement {
     bulges_.clear();
     node(segments);
     prune();
+    if (furnitureSize > 0 && dropFurniture(furnitureSize)) prune();
+  }
+
+  // Every region of the arrangement: each counter-clockwise cycle with the outer loops of the
+  // parts standing inside it (and in nothing smaller) as its islands. Left out: regions whose
+  // inside is no wider than thinWidth (twice the net area over the whole perimeter: a wall's body
+  // between its faces), and the inside of a plain loop standing free in a region that is a room
+  // (a column, a shaft: a void of that room). A plain loop standing free in a wall's body is a
+  // room drawn with double-line walls whose faces meet nowhere.
+  std::vector<PlanFace> allFaces(double thinWidth) {
+    const std::vector<int> parent = partParents();
+    std::vector<std::vector<int>> islandsOf(cycleStart_.size());
+    for (std::size_t k = 0; k < partOuter_.size(); ++k)
+      if (parent[k] >= 0 && partOuter_[k] >= 0) islandsOf[parent[k]].push_back(partOuter_[k]);
+    std::vector<char> plain(partOuter_.size(), 1);
+    {
+      std::vector<int> sides(verts_.size(), 0);
+      for (std::size_t e = 0; e < edges_.size(); ++e)
+        if (alive_[e]) ++sides[edges_[e][0]], ++sides[edges_[e][1]];
+      for (std::size_t v = 0; v < verts_.size(); ++v)
+        if (partOf_[v] >= 0 && sides[v] > 2) plain[partOf_[v]] = 0;
+    }
+    std::vector<std::optional<PlanFace>> faces(cycleStart_.size());
+    std::vector<char> thin(cycleStart_.size(), 0);
+    for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
+      if (!(cycleArea_[c] > 0)) continue;
+      Loop loop = cleanLoop(cycleLoop(static_cast<int>(c)), eps_);
+      if (!enclosesArea(loop)) continue;
+      PlanFace face;
+      double area = cycleArea_[c], perimeter = loopLength(loop);
+      for (int island : islandsOf[c]) {
+        Loop v = cleanLoop(cycleLoop(island), eps_);
+        if (!enclosesArea(v)) continue;
+        area += cycleArea_[island];
+        perimeter += loopLength(v);
+        face.voids.push_back(std::move(v.pts));
+        face.voidBulges.push_back(std::move(v.bulges));
+      }
+      thin[c] = thinWidth > 0 && !(2 * area > thinWidth * perimeter);
+      face.outer = std::move(loop.pts);
+      face.outerBulges = std::move(loop.bulges);
+      faces[c] = std::move(face);
+    }
+    std::vector<PlanFace> rooms;
+    for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
+      if (!faces[c] || thin[c]) continue;
+      const int k = partOf_[origin(cycleStart_[c])];
+      if (plain[k] && parent[k] >= 0 && !thin[parent[k]]) continue;
+      rooms.push_back(std::move(*faces[c]));
+    }
+    return rooms;
   }
 
   std::optional<PlanFace> faceAround(PlanXY p) {
@@ -748,8 +801,127 @@ class Arrangement {
     return islands;
   }
 
+  static double loopLength(const Loop& loop) {
+    double length = 0;
+    for (std::size_t i = 0; i < loop.pts.size(); ++i) {
+      const PlanXY a = loop.pts[i], b = loop.pts[(i + 1) % loop.pts.size()];
+      const double chord = norm(sub(b, a));
+      if (!isArc(loop.bulges[i])) {
+        length += chord;
+        continue;
+      }
+      const Arc arc = arcOf(a, b, loop.bulges[i]);
+      length += arc.r * std::abs(arc.sweep);
+    }
+    return length;
+  }
+
+  // The connected parts of the living edges: partOf_ for each vertex, and for each part the
+  // clockwise cycle round its outside (partOuter_, -1 for a part without one).
+  void findParts() {
+    std::vector<int>& part = part_;
+    part.resize(verts_.size());
+    std::iota(part.begin(), part.end(), 0);
+    const auto find = [&](int v) {
+      while (part[v] != v) v = part[v] = part[part[v]];
+      return v;
+    };
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (alive_[e]) part[find(edges_[e][0])] = find(edges_[e][1]);
+    partOf_.assign(verts_.size(), -1);
+    partOuter_.clear();
+    std::vector<int> index(verts_.size(), -1);
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      if (!alive_[e]) continue;
+      for (int v : edges_[e]) {
+        const int root = find(v);
+        if (index[root] < 0) {
+          index[root] = static_cast<int>(partOuter_.size());
+          partOuter_.push_back(-1);
+        }
+        partOf_[v] = index[root];
+      }
+    }
+    for (std::size_t c = 0; c < cycleStart_.size(); ++c) {
+      if (!(cycleArea_[c] < 0)) continue;
+      const int k = partOf_[origin(cycleStart_[c])];
+      // A part has one outside; of two (rounding), the larger one.
+      if (partOuter_[k] < 0 || cycleArea_[c] < cycleArea_[partOuter_[k]])
+        partOuter_[k] = static_cast<int>(c);
+    }
+  }
+
+  // For each part, the smallest counter-clockwise cycle of another part that holds it (the region
+  // it stands in), or -1.
+  std::vector<int> partParents() {
+    findParts();
+    std::vector<int> parent(partOuter_.size(), -1);
+    if (partOuter_.size() < 2) return parent;
+    std::vector<int> regions;
+    for (std::size_t c = 0; c < cycleStart_.size(); ++c)
+      if (cycleArea_[c] > 0) regions.push_back(static_cast<int>(c));
+    std::sort(regions.begin(), regions.end(),
+              [&](int a, int b) { return cycleArea_[a] < cycleArea_[b]; });
+    std::vector<std::array<double, 4>> boxes(regions.size());
+    std::vector<std::vector<PlanXY>> flats(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+      cycleLoopInto(regions[i], hitLoop_);
+      flattenInto(hitLoop_, flats[i]);
+      std::array<double, 4>& b = boxes[i];
+      b = {flats[i][0].x, flats[i][0].y, flats[i][0].x, flats[i][0].y};
+      for (const PlanXY& q : flats[i])
+        b = {std::min(b[0], q.x), std::min(b[1], q.y), std::max(b[2], q.x), std::max(b[3], q.y)};
+    }
+    for (std::size_t k = 0; k < partOuter_.size(); ++k) {
+      if (partOuter_[k] < 0) continue;
+      const PlanXY q = verts_[origin(cycleStart_[partOuter_[k]])];
+      for (std::size_t i = 0; i < regions.size(); ++i) {
+        const std::array<double, 4>& b = boxes[i];
+        if (q.x < b[0] || q.x > b[2] || q.y < b[1] || q.y > b[3]) continue;
+        if (partOf_[origin(cycleStart_[regions[i]])] == static_cast<int>(k)) continue;
+        if (!insideLoop(q, flats[i])) continue;
+        parent[k] = regions[i];
+        break;
+      }
+    }
+    return parent;
+  }
+
+  // Drops the parts that stand inside a region of another part, are more than one plain loop
+  // (a vertex with more than two sides) and fit in a square of the given size. True when any went.
+  bool dropFurniture(double size) {
+    const std::vector<int> parent = partParents();
+    const std::size_t parts = partOuter_.size();
+    std::vector<int> sides(verts_.size(), 0);
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (alive_[e]) ++sides[edges_[e][0]], ++sides[edges_[e][1]];
+    std::vector<char> plain(parts, 1);
+    std::vector<std::array<double, 4>> box(parts, {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX});
+    for (std::size_t v = 0; v < verts_.size(); ++v) {
+      const int k = partOf_[v];
+      if (k < 0) continue;
+      if (sides[v] > 2) plain[k] = 0;
+      std::array<double, 4>& b = box[k];
+      b = {std::min(b[0], verts_[v].x), std::min(b[1], verts_[v].y), std::max(b[2], verts_[v].x),
+           std::max(b[3], verts_[v].y)};
+    }
+    std::vector<char> drop(parts, 0);
+    bool any = false;
+    for (std::size_t k = 0; k < parts; ++k) {
+      if (parent[k] < 0 || plain[k]) continue;
+      if (box[k][2] - box[k][0] > size || box[k][3] - box[k][1] > size) continue;
+      drop[k] = 1;
+      any = true;
+    }
+    if (!any) return false;
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (alive_[e] && drop[partOf_[edges_[e][0]]]) alive_[e] = 0;
+    return true;
+  }
+
   double eps_;
   PlanXY origin_{};
+  std::vector<int> partOf_, partOuter_;
   std::vector<PlanXY> verts_;
   // Vertices are looked for in a grid of cells the size of the tolerance, made once there are
   // more than a few; each vertex's cell is kept.
@@ -879,47 +1051,168 @@ bool entersInside(const PlanSegment& line, const std::vector<PlanXY>& loop, doub
   return false;
 }
 
+// Door swings: an arc no wider than the largest opening, turning less than a half turn about the
+// end of a straight line (the hinge) whose other end is an end of the arc (the leaf, opened). They
+// go, so that a leaf and its swing do not close off a part of the room; the leaf then dangles and
+// goes with the other loose ends.
+std::vector<PlanSegment> withoutDoorSwings(const std::vector<PlanSegment>& lines, double maxOpening,
+                                           double eps) {
+  // Each straight line's ends, with the other end, by x.
+  struct End {
+    PlanXY at, other;
+  };
+  std::vector<End> ends;
+  bool anyArc = false;
+  for (const PlanSegment& s : lines) {
+    if (isArc(s.bulge)) {
+      anyArc = true;
+      continue;
+    }
+    ends.push_back({s.a, s.b});
+    ends.push_back({s.b, s.a});
+  }
+  if (!anyArc || !(maxOpening > 0)) return lines;
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.at.x < b.at.x; });
+  const auto same = [](PlanXY a, PlanXY b, double tol) {
+    return std::abs(a.x - b.x) <= tol && std::abs(a.y - b.y) <= tol;
+  };
+  const auto leafFrom = [&](PlanXY hinge, const PlanSegment& arc, double tol) {
+    auto it = std::lower_bound(ends.begin(), ends.end(), hinge.x - tol,
+                               [](const End& e, double x) { return e.at.x < x; });
+    for (; it != ends.end() && it->at.x <= hinge.x + tol; ++it)
+      if (same(it->at, hinge, tol) && (same(it->other, arc.a, tol) || same(it->other, arc.b, tol)))
+        return true;
+    return false;
+  };
+  std::vector<PlanSegment> kept;
+  kept.reserve(lines.size());
+  for (const PlanSegment& s : lines) {
+    if (isArc(s.bulge) && norm(sub(s.b, s.a)) > eps) {
+      const Arc arc = arcOf(s.a, s.b, s.bulge);
+      if (arc.r <= maxOpening + eps && std::abs(arc.sweep) < std::numbers::pi &&
+          leafFrom(arc.c, s, eps + 1e-6 * arc.r))
+        continue;
+    }
+    kept.push_back(s);
+  }
+  return kept;
+}
+
+// Free-standing line work up to this many largest openings across is furniture when it is more
+// than a plain loop.
+constexpr double kFurnitureOpenings = 4;
+
+// A region whose inside is no wider than this many wall thicknesses is a wall's body or a
+// column's inside, not a room.
+constexpr double kThinWalls = 1.25;
+
+// The lines a search takes: finite, door swings left out, openings closed.
+void wallNetwork(const std::vector<PlanSegment>& lines, double maxOpening, PlanXY p,
+                 std::vector<PlanSegment>& all) {
+  all.clear();
+  for (const PlanSegment& s : lines)
+    if (finite(s.a) && finite(s.b)) all.push_back(s);
+  if (all.empty()) return;
+  all = withoutDoorSwings(all, maxOpening, toleranceFor(all, p));
+  for (const PlanSegment& s : OpeningClosures(all, maxOpening)) all.push_back(s);
+}
+
 }  // namespace
+
+std::vector<PlanSegment> CollinearGaps(const std::vector<PlanSegment>& lines) {
+  std::vector<PlanSegment> out;
+  if (lines.empty()) return out;
+  const double eps = toleranceFor(lines, lines.front().a);
+  // The straight lines longer than the tolerance, by direction (reduced to a half turn) and then
+  // by their distance from the origin's parallel: lines on one straight line come together.
+  struct Axis {
+    std::size_t line;
+    double angle, offset;
+  };
+  std::vector<Axis> axes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PlanSegment& l = lines[i];
+    const double len = norm(sub(l.b, l.a));
+    if (!(len > eps) || isArc(l.bulge) || !finite(l.a) || !finite(l.b)) continue;
+    PlanXY u = scale(sub(l.b, l.a), 1 / len);
+    if (u.y < 0 || (u.y == 0 && u.x < 0)) u = scale(u, -1);
+    axes.push_back({i, std::atan2(u.y, u.x), cross(u, l.a)});
+  }
+  std::sort(axes.begin(), axes.end(),
+            [](const Axis& a, const Axis& b) { return a.angle < b.angle; });
+  // Along one straight line: each line's interval and whether it runs forwards.
+  struct Span {
+    double lo, hi;
+    PlanXY atLo, atHi;
+  };
+  std::vector<Span> spans;
+  std::vector<Axis> run;
+  std::vector<std::size_t> atReach;
+  const auto gapsOnRun = [&]() {
+    // The run's first line gives the straight line; the others must lie on it within the
+    // tolerance at both ends.
+    const PlanSegment& first = lines[run.front().line];
+    PlanXY u = scale(sub(first.b, first.a), 1 / norm(sub(first.b, first.a)));
+    spans.clear();
+    for (const Axis& ax : run) {
+      const PlanSegment& l = lines[ax.line];
+      if (std::abs(cross(u, sub(l.a, first.a))) > eps ||
+          std::abs(cross(u, sub(l.b, first.a))) > eps)
+        continue;
+      const double sa = dot(sub(l.a, first.a), u), sb = dot(sub(l.b, first.a), u);
+      spans.push_back(sa < sb ? Span{sa, sb, l.a, l.b} : Span{sb, sa, l.b, l.a});
+    }
+    if (spans.size() < 2) return;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    // Forwards: an upper end with no line going on past it (beyond the tolerance) is joined to
+    // the next lower end beyond it. Backwards the same from the other side.
+    double reach = -std::numeric_limits<double>::infinity();
+    atReach.clear();
+    for (std::size_t k = 0; k + 1 < spans.size(); ++k) {
+      if (spans[k].hi > reach + eps) {
+        reach = spans[k].hi;
+        atReach.assign(1, k);
+      } else if (spans[k].hi >= reach - eps) {
+        atReach.push_back(k);
+      }
+      const Span& next = spans[k + 1];
+      if (!(next.lo > reach + eps)) continue;
+      // The ends at reach face the next start across an empty stretch, and the starts there face
+      // back to the end at reach.
+      for (std::size_t j : atReach) out.push_back({spans[j].atHi, next.atLo});
+      for (std::size_t j = k + 1; j < spans.size() && spans[j].lo <= next.lo + eps; ++j)
+        out.push_back({spans[j].atLo, spans[atReach.front()].atHi});
+    }
+  };
+  std::vector<Axis> sameAngle;
+  for (std::size_t i = 0; i < axes.size();) {
+    std::size_t j = i + 1;
+    while (j < axes.size() && axes[j].angle - axes[j - 1].angle <= 1e-12) ++j;
+    sameAngle.assign(axes.begin() + static_cast<std::ptrdiff_t>(i),
+                     axes.begin() + static_cast<std::ptrdiff_t>(j));
+    std::sort(sameAngle.begin(), sameAngle.end(),
+              [](const Axis& a, const Axis& b) { return a.offset < b.offset; });
+    for (std::size_t k = 0; k < sameAngle.size();) {
+      std::size_t m = k + 1;
+      while (m < sameAngle.size() && sameAngle[m].offset - sameAngle[m - 1].offset <= eps) ++m;
+      if (m - k >= 2) {
+        run.assign(sameAngle.begin() + static_cast<std::ptrdiff_t>(k),
+                   sameAngle.begin() + static_cast<std::ptrdiff_t>(m));
+        gapsOnRun();
+      }
+      k = m;
+    }
+    i = j;
+  }
+  return out;
+}
 
 std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, double maxOpening) {
   std::vector<PlanSegment> out;
   if (!(maxOpening > 0) || lines.empty()) return out;
   const double eps = toleranceFor(lines, lines.front().a);
-  // Whether each line takes part: straight and longer than the tolerance.
-  std::vector<double> length(lines.size());
-  std::vector<char> straight(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    length[i] = norm(sub(lines[i].b, lines[i].a));
-    straight[i] = length[i] > eps && !isArc(lines[i].bulge);
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const PlanSegment& line = lines[i];
-    const double len = length[i];
-    if (!straight[i]) continue;
-    for (bool atB : {false, true}) {
-      const PlanXY end = atB ? line.b : line.a;
-      const PlanXY u = scale(sub(end, atB ? line.a : line.b), 1 / len);
-      double nearest = std::numeric_limits<double>::infinity();
-      PlanXY to{};
-      bool filled = false;
-      for (std::size_t j = 0; j < lines.size() && !filled; ++j) {
-        const PlanSegment& other = lines[j];
-        if (j == i || !straight[j]) continue;
-        if (std::abs(cross(u, sub(other.a, end))) > eps ||
-            std::abs(cross(u, sub(other.b, end))) > eps)
-          continue;
-        const double s1 = dot(sub(other.a, end), u), s2 = dot(sub(other.b, end), u);
-        const double lo = std::min(s1, s2), hi = std::max(s1, s2);
-        // A line on the same straight line that goes on from this end: no opening here.
-        if (lo <= eps && hi > eps) filled = true;
-        if (lo > eps && lo < nearest) {
-          nearest = lo;
-          to = s1 < s2 ? other.a : other.b;
-        }
-      }
-      if (!filled && nearest <= maxOpening + eps) out.push_back({end, to});
-    }
-  }
+  for (const PlanSegment& gap : CollinearGaps(lines))
+    if (norm(sub(gap.b, gap.a)) <= maxOpening + eps) out.push_back(gap);
   return out;
 }
 
@@ -929,13 +1222,22 @@ std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY
   // The lines and the arrangement are kept for the thread's next search, with their buffers.
   thread_local std::vector<PlanSegment> all;
   thread_local Arrangement arrangement;
-  all.clear();
-  for (const PlanSegment& s : lines)
-    if (finite(s.a) && finite(s.b)) all.push_back(s);
+  wallNetwork(lines, maxOpening, p, all);
   if (all.empty()) return std::nullopt;
-  for (const PlanSegment& s : OpeningClosures(all, maxOpening)) all.push_back(s);
-  arrangement.build(all, toleranceFor(all, p));
+  arrangement.build(all, toleranceFor(all, p), kFurnitureOpenings * std::max(0.0, maxOpening));
   return arrangement.faceAround(p);
+}
+
+std::vector<PlanFace> AllFaces(const std::vector<PlanSegment>& lines, double maxOpening,
+                               double wallThick) {
+  std::vector<PlanSegment> all;
+  if (lines.empty()) return {};
+  wallNetwork(lines, maxOpening, lines.front().a, all);
+  if (all.empty()) return {};
+  Arrangement arrangement;
+  arrangement.build(all, toleranceFor(all, all.front().a),
+                    kFurnitureOpenings * std::max(0.0, maxOpening));
+  return arrangement.allFaces(kThinWalls * std::max(0.0, wallThick));
 }
 
 bool SoundOutline(const std::vector<PlanXY>& outline, PlanXY p,

@@ -29,6 +29,10 @@ struct PlanFace {
   std::vector<std::vector<double>> voidBulges;
 };
 
+// The gaps between straight lines on one straight line: from an end that no line on that straight
+// line goes on past to the nearest end beyond it, each gap found from both its ends.
+std::vector<PlanSegment> CollinearGaps(const std::vector<PlanSegment>& lines);
+
 // The segments that close the openings of the plan (straight lines only): between an end of one
 // line and the nearest line continuing it on the same straight line, when the gap between them is
 // at most maxOpening and nothing on that line fills it already.
@@ -36,10 +40,21 @@ std::vector<PlanSegment> OpeningClosures(const std::vector<PlanSegment>& lines, 
 
 // The smallest closed region of the arrangement of lines (with openings up to maxOpening closed)
 // that contains p, found along a ray from p. Dangling lines and lines that join an island to its
-// surroundings bound no region and are left out. Nothing when p lies in no closed region or the
+// surroundings bound no region and are left out, and so are door swings and furniture as
+// AllFaces leaves them out. Nothing when p lies in no closed region or the
 // coordinates are not finite.
 std::optional<PlanFace> FaceAround(const std::vector<PlanSegment>& lines, PlanXY p,
                                    double maxOpening);
+
+// Every closed room among the lines, each as FaceAround finds it around a point inside it: the
+// same openings closed, door swings (arcs up to maxOpening turning about a line's end) and loose
+// line work left out, free-standing line work with more than one loop up to four largest
+// openings across (furniture, stairs) dropped, plain loops standing free as islands. No rooms:
+// regions no wider inside than 1.25 wall thicknesses (twice the net area over the perimeter: the
+// body of a double-line wall) and the inside of a plain loop standing free in a room (a column or
+// a shaft, which is that room's void). In the order of the arrangement's cycles.
+std::vector<PlanFace> AllFaces(const std::vector<PlanSegment>& lines, double maxOpening,
+                               double wallThick);
 
 // Whether a traced outline is a sound room around p: at least three corners, no side crossing
 // another (sides may touch or run back over each other), p strictly inside, and none of the lines

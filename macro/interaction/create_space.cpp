@@ -136,14 +136,14 @@ bool CreateSpace(MacroLocals& l, bool drawnHere, bool proposeAsIs) {
   return made;
 }
 
-bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v,
-                           const SheetRow& row) {
+bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v, const SheetRow& row,
+                           bool drawnHere) {
   if (!currentLayerIsOrdinary()) {
     MessageInformation(kMsgNotOrdinaryLayer);
     return false;
   }
   if (!labelSymbolReadable(l)) return false;
-  return makeFromValues(l, v, true, row, true);
+  return makeFromValues(l, v, drawnHere, row, true);
 }
 
 bool UpdateSpace(MacroLocals& l) {

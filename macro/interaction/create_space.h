@@ -36,14 +36,15 @@ struct SheetRow {
   std::int16_t row = 0;
 };
 
-// Makes a space from values given rather than asked (a row of an imported sheet): the outline
-// in l.Ent, drawn here and not yet in the drawing, built along the wall line the values choose;
+// Makes a space from values given rather than asked (a row of an imported sheet, every room of
+// a window): the outline in l.Ent, drawn here and not yet in the drawing (or, with drawnHere
+// false, already added to it), built along the wall line the values choose;
 // the record linked to the row; the label placed at once. Reports are not redrawn (the caller
 // does that once after all spaces). False, with the drawing as it was, when the current layer is
 // not an ordinary layer (message 20), the label symbol cannot be read or the outline leaves no
 // room at the wall width (message 183).
-bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v,
-                           const SheetRow& row);
+bool CreateSpaceFromValues(MacroLocals& l, const model::SpacePropertyValues& v, const SheetRow& row,
+                           bool drawnHere = true);
 
 // Brings the space in l.Ent up to date after its outline changed (a void was added): its
 // measurements and its labels. False when it is no space.

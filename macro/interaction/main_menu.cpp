@@ -5,6 +5,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/message_files.h"
 #include "macro/host/state_history.h"
+#include "macro/interaction/all_rooms.h"
 #include "macro/interaction/create_space.h"
 #include "macro/interaction/excel_menu.h"
 #include "macro/interaction/host_keys.h"
@@ -30,6 +31,7 @@ constexpr std::int32_t kDetailsMenu = 35;
 constexpr std::int32_t kLeaderMenu = 36;
 constexpr std::int32_t kLabelsMenu = 51;
 constexpr std::int32_t kSelectionSet = 10;
+constexpr int kAllRoomsLabel = 367;
 
 constexpr const char* kInputModeSetting = "QvzrInptMode";
 
@@ -100,6 +102,12 @@ void keyInput(MacroLocals& l) {
       else
         Beep();
       return;
+    case fkey::F8:
+      if (l.InputMode == input_mode::Contour)
+        EnterMenu(l, kAllRoomsState);
+      else
+        Beep();
+      return;
     case fkey::F9:
       EnterMenu(l, kEditMenu);
       return;
@@ -136,7 +144,12 @@ void keyInput(MacroLocals& l) {
 // Contour mode: the room around the point is traced with the panel's values and becomes a space;
 // when it does not, the traced outline goes again.
 void spaceByContour(MacroLocals& l) {
-  if (ui::TfmContourParameters* panel = ui::ContourPanel()) panel->TakeValues(l);
+  if (const auto around = geometry::ViewWindowAround(l.Pnt1)) {
+    // The first click in a drawing that never stored the settings reads them from its walls.
+    StoreMeasuredSettings(l, SettleContourSettings(l, *around));
+  } else if (ui::TfmContourParameters* panel = ui::ContourPanel()) {
+    panel->TakeValues(l);
+  }
   if (!geometry::ContourSearch(l.Pnt1, l.Ent, l.MaxOpening, l.ContourThick)) return;
   host().ent_draw(&l.Ent, 1);
   if (CreateSpace(l, false)) return;
@@ -206,6 +219,7 @@ std::int32_t MainMenu(MacroLocals& l) {
     SetKeyToggle(k.key, k.label, l.InputMode == k.mode);
   }
   if (l.InputMode > input_mode::ThreePoints) SetKeyToggle(fkey::F6, 130, LayerSearchFlag());
+  if (l.InputMode == input_mode::Contour) SetKeyLabel(fkey::F8, kAllRoomsLabel);
   SetKeyLabel(fkey::F9, 10);
   SetKeyLabel(fkey::F10, 59);
   SetKeyLabel(fkey::S2, 17);

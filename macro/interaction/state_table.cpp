@@ -3,6 +3,7 @@
 #include <array>
 
 #include "macro/host/state_history.h"
+#include "macro/interaction/all_rooms.h"
 #include "macro/interaction/copy_states.h"
 #include "macro/interaction/details_states.h"
 #include "macro/interaction/edit_states.h"
@@ -34,6 +35,9 @@ constexpr std::array kStates{
     StateEntry{12, TypedAngleMenu, TypedAngleInput},
     StateEntry{33, LabelPlacementMenu, LabelPlacementInput},
     StateEntry{34, LabelAngleMenu, LabelAngleInput},
+    // Every room in a window.
+    StateEntry{kAllRoomsState, AllRoomsMenu, AllRoomsInput},
+    StateEntry{kAllRoomsCornerState, AllRoomsCornerMenu, AllRoomsCornerInput},
     // Voids added to a space.
     StateEntry{8, VoidMenu, VoidMenuInput},
     StateEntry{43, RectangleMenu, RectangleInput},

@@ -5,8 +5,12 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
 
+#include "macro/geometry/rooms_in_window.h"
+#include "macro/host/host_api.h"
+#include "macro/host/message_files.h"
 #include "macro/host/process_state.h"
 #include "macro/model/settings.h"
 #include "macro/ui/dcad_edit.h"
@@ -17,6 +21,10 @@ namespace arvena::ui {
 namespace {
 
 constexpr int kLabelWallThickness = 120;
+constexpr int kLabelMeasure = 369;
+constexpr int kMsgMeasured = 194;
+constexpr int kMsgNoThickness = 195;
+constexpr int kMsgNoOpening = 196;
 
 // The process-wide handle of the panel: dropping it (the plug-in ends, or a new run starts)
 // closes the window. A window the application has already taken down is left alone.
@@ -65,6 +73,38 @@ TfmContourParameters::TfmContourParameters(QWidget* parent)
   connect(dceWallThick_, &QLineEdit::editingFinished, this,
           &TfmContourParameters::wallThicknessLeft);
   connect(dceMaxOpening_, &QLineEdit::editingFinished, this, &TfmContourParameters::maxOpeningLeft);
+  auto* measure =
+      AddControl(new QPushButton(QStringLiteral("Measure"), this), QStringLiteral("btnMeasure"));
+  CaptionFromLabel(measure, kLabelMeasure);
+  form->addRow(measure);
+  connect(measure, &QPushButton::clicked, this, &TfmContourParameters::MeasureInView);
+}
+
+void TfmContourParameters::MeasureInView() {
+  Point centre{};
+  host().view_getcurr(&centre);
+  const auto window = geometry::ViewWindowAround(centre);
+  const geometry::WallSettings measured =
+      window ? geometry::MeasureWallsIn(*window) : geometry::WallSettings{};
+  // A value measured is taken as one typed in; one that is not keeps its box as it is.
+  if (measured.thickness) {
+    locals().ContourThick = *measured.thickness;
+    dceWallThick_->SetNumValue(*measured.thickness);
+    model::SaveRl("QvzrWllThick", *measured.thickness);
+  }
+  if (measured.opening) {
+    locals().MaxOpening = *measured.opening;
+    dceMaxOpening_->SetNumValue(*measured.opening);
+    model::SaveRl("QvzrMaxOpeng", *measured.opening);
+  }
+  if (!measured.thickness) {
+    ShowErrorLine(kMsgNoThickness);
+  } else if (!measured.opening) {
+    ShowErrorLine(kMsgNoOpening);
+  } else {
+    ShowErrorLine(kMsgMeasured,
+                  {dceWallThick_->text().toStdString(), dceMaxOpening_->text().toStdString()});
+  }
 }
 
 void TfmContourParameters::LoadValues(const MacroLocals& l) {
@@ -83,13 +123,14 @@ void TfmContourParameters::hideEvent(QHideEvent* event) {
 }
 
 void TfmContourParameters::wallThicknessLeft() {
-  if (!dceWallThick_->valid()) return;
+  // Leaving a box whose value is the one in use (shown by LoadValues) keeps nothing.
+  if (!dceWallThick_->valid() || dceWallThick_->NumValue() == locals().ContourThick) return;
   locals().ContourThick = dceWallThick_->NumValue();
   model::SaveRl("QvzrWllThick", locals().ContourThick);
 }
 
 void TfmContourParameters::maxOpeningLeft() {
-  if (!dceMaxOpening_->valid()) return;
+  if (!dceMaxOpening_->valid() || dceMaxOpening_->NumValue() == locals().MaxOpening) return;
   locals().MaxOpening = dceMaxOpening_->NumValue();
   model::SaveRl("QvzrMaxOpeng", locals().MaxOpening);
 }

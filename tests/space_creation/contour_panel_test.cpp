@@ -80,11 +80,11 @@ TEST_F(ContourPanelRun, PutWhereItWasLeftAndItsPlaceStoredWhenHidden) {
   std::filesystem::create_directories(maker.parent_path());
   std::ofstream(maker, std::ios::binary | std::ios::trunc)
       << "[Arvena]\nTfmContourParameters-left=120\nTfmContourParameters-top=130\n"
-         "TfmContourParameters-width=260\nTfmContourParameters-height=90\n";
+         "TfmContourParameters-width=260\nTfmContourParameters-height=140\n";
   press(keyCode(F4));
   ASSERT_NE(ui::ContourPanel(), nullptr);
-  EXPECT_EQ(ui::ContourPanel()->geometry(), QRect(120, 130, 260, 90));
-  ui::ContourPanel()->setGeometry(200, 210, 260, 90);
+  EXPECT_EQ(ui::ContourPanel()->geometry(), QRect(120, 130, 260, 140));
+  ui::ContourPanel()->setGeometry(200, 210, 260, 140);
   press(keyCode(F1));
   const model::IniFile ini(maker.string());
   EXPECT_EQ(ini.read("Arvena", "TfmContourParameters-left"), "200");

@@ -66,6 +66,13 @@ class Geos {
     GEOSLength_r(ctx_, g, &l);
     return l;
   }
+  GeosXy pointOnSurface(const GEOSGeometry* g) const {
+    Geom c = own(GEOSPointOnSurface_r(ctx_, g));
+    GeosXy p;
+    GEOSGeomGetX_r(ctx_, c.get(), &p.x);
+    GEOSGeomGetY_r(ctx_, c.get(), &p.y);
+    return p;
+  }
   GeosXy centroid(const GEOSGeometry* g) const {
     Geom c = own(GEOSGetCentroid_r(ctx_, g));
     GeosXy p;

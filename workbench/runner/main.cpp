@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   addImportCommand(app);
   addExportCommand(app);
   addRunCommand(app);
+  addRoomsCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

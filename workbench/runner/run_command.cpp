@@ -40,18 +40,6 @@ constexpr int kBadScript = 2;
 // Runs start at a fixed time so that link tags and dates repeat; "clock" in the script moves it.
 constexpr const char* kDefaultClock = "2026-01-01 09:00:00";
 
-struct RunArgs {
-  std::string script;
-  bool sample = false;
-  std::string drawing;
-  std::string plugin;
-  std::string support;
-  std::string folder;
-  std::string save;
-  std::string dump;
-  std::string render;
-};
-
 [[noreturn]] void stop(int status, const std::string& message) {
   std::cerr << terminalText(message) << "\n";
   throw CLI::RuntimeError(status);
@@ -131,9 +119,12 @@ void writeOutputs(const RunArgs& args) {
     stop(1, "arvena: " + error);
 }
 
-void runScript(const RunArgs& args) {
+}  // namespace
+
+PlayResult playSession(const RunArgs& args) {
   checkOptions(args);
-  const ParsedScript parsed = parseScript(readScript(args.script));
+  const ParsedScript parsed =
+      parseScript(args.scriptText.empty() ? readScript(args.script) : args.scriptText);
   if (!parsed.errors.empty()) {
     for (const auto& e : parsed.errors)
       std::cerr << terminalText(args.script) << ":" << e.line << ": " << terminalText(e.message)
@@ -158,6 +149,13 @@ void runScript(const RunArgs& args) {
   }
   qApp->setProperty(automation::kObjectSourceProperty, QVariant());
   writeOutputs(args);
+  return result;
+}
+
+namespace {
+
+void runScript(const RunArgs& args) {
+  const PlayResult result = playSession(args);
   if (!result.ok) stop(1, args.script + ":" + std::to_string(result.line) + ": " + result.message);
 }
 
