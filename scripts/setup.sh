@@ -14,6 +14,7 @@ packages=(
   libdxflib-dev python3-ezdxf
   python3-openpyxl libreoffice-calc-nogui libxlsxwriter-dev
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()
