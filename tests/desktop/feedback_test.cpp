@@ -31,7 +31,7 @@ class Feedback : public DesktopTest {
 
   // Paints the canvas with the cursor at the drawing point.
   void paintWithCursorAt(QPointF at) {
-    QTest::mouseMove(&canvas(), canvas().toPixel(at).toPoint());
+    moveCursorTo(canvas(), canvas().toPixel(at));
     image_ = canvas().grab().toImage();
   }
 

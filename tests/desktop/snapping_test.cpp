@@ -173,7 +173,7 @@ class SnappingWindow : public DesktopTest {
 
 TEST_F(SnappingWindow, ClicksReachThePlugInSnappedAndTheMarkerShows) {
   const QPoint nearCorner = pixelOf(QPointF(101, 92));
-  QTest::mouseMove(&canvas(), nearCorner);
+  moveCursorTo(canvas(), nearCorner);
   const auto& shown = canvas().shownSnap();
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(shown->at.x, 96);
@@ -221,11 +221,11 @@ TEST_F(SnappingWindow, ToolbarTogglesSwitchEachKind) {
   intersection->trigger();
   EXPECT_FALSE(canvas().snapSettings().endpoint);
   EXPECT_FALSE(canvas().snapSettings().intersection);
-  QTest::mouseMove(&canvas(), pixelOf(QPointF(101, 92)));
+  moveCursorTo(canvas(), pixelOf(QPointF(101, 92)));
   EXPECT_FALSE(canvas().shownSnap().has_value() &&
                canvas().shownSnap()->kind == SnapKind::Endpoint);
   endpoint->trigger();
-  QTest::mouseMove(&canvas(), pixelOf(QPointF(100, 93)));
+  moveCursorTo(canvas(), pixelOf(QPointF(100, 93)));
   ASSERT_TRUE(canvas().shownSnap().has_value());
   EXPECT_EQ(canvas().shownSnap()->kind, SnapKind::Endpoint);
 }
@@ -238,7 +238,7 @@ TEST_F(SnappingWindow, ShiftKeepsTheRubberLineLevel) {
   rubln_on(&start);
   const QPointF from(300, 300);
   const QPoint slanted = pixelOf(from + QPointF(150, 20));
-  QTest::mouseMove(&canvas(), slanted);
+  moveCursorTo(canvas(), slanted);
   const auto r = canvas().pointAt(slanted, true);
   EXPECT_EQ(r.kind, SnapKind::Ortho);
   EXPECT_EQ(r.at.y, from.y());

@@ -3,6 +3,7 @@
 // small faults of the window seen in use.
 #include <QAction>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,12 +12,15 @@
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <filesystem>
 
 #include "fileio/read_file.h"
+#include "macro/ui/macro_settings_dialog.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "workbench/desktop/person_driver.h"
 
@@ -40,7 +44,7 @@ class WindowMenus : public DesktopTest {
     s.gridSnap = true;
     s.gridSpacing = grid;
     window_->setSnapSettings(s);
-    QTest::mouseMove(&canvas(), canvas().toPixel(drawing).toPoint());
+    moveCursorTo(canvas(), canvas().toPixel(drawing).toPoint());
   }
 };
 
@@ -220,6 +224,9 @@ TEST_F(WindowMenus, TheCursorIsShownInTheDrawingsUnits) {
   cursorTo(QPointF(4800, 2400), 96);
   EXPECT_TRUE(coordinates().contains("X 12'-6\"")) << coordinates().toStdString();
   EXPECT_TRUE(coordinates().contains("Y 6'-3\"")) << coordinates().toStdString();
+  // The whole reading shows in the status bar.
+  EXPECT_GE(window_->coordinates()->width(),
+            window_->coordinates()->fontMetrics().horizontalAdvance(coordinates()));
   // Metres.
   wb::document().saved().scaletype = 3;
   cursorTo(QPointF(32 / 0.0254 * 2.5, 32 / 0.0254 * 1.25), 32 / 0.0254 * 0.25);
@@ -234,7 +241,7 @@ TEST_F(WindowMenus, ARubberLineAddsDistanceAndAngle) {
   const Point from{1536, 1536, 0};
   rubln_on(&from);
   // 3 feet right and 4 up: 5 feet at the angle whose tangent is 4/3.
-  QTest::mouseMove(&canvas(), canvas().toPixel(QPointF(1536 + 1152, 1536 + 1536)).toPoint());
+  moveCursorTo(canvas(), canvas().toPixel(QPointF(1536 + 1152, 1536 + 1536)).toPoint());
   EXPECT_TRUE(coordinates().contains("Distance 5'")) << coordinates().toStdString();
   EXPECT_TRUE(coordinates().contains("Angle 53")) << coordinates().toStdString();
 }
@@ -265,6 +272,50 @@ TEST_F(WindowMenus, ACancelledSpaceLeavesTheDrawingUnchanged) {
   EXPECT_TRUE(host_->modified());
   pressKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(host_->modified());
+}
+
+TEST_F(WindowMenus, ADisabledBoxDoesNotLookEditable) {
+  openWindow();
+  // A box of Space Properties for two corners, as it looks enabled and when the dialog disables
+  // it (as it does with boxes that do not apply).
+  int boxes = 0;
+  answerNextWindow([&](QWidget& w) {
+    for (QLineEdit* box : w.findChildren<QLineEdit*>()) {
+      if (!box->isVisible() || !box->isEnabled() || box->width() < 20) continue;
+      ++boxes;
+      auto inside = [box] {
+        const QImage look = box->grab().toImage();
+        return look.pixelColor(look.width() - 6, look.height() / 2);
+      };
+      EXPECT_GT(inside().lightness(), 250) << box->objectName().toStdString();
+      box->setEnabled(false);
+      EXPECT_LT(inside().lightness(), 245) << box->objectName().toStdString();
+      box->setEnabled(true);
+    }
+    clickButton(w, "btnCancel");
+  });
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, canvas().toPixel(QPointF(600, 500)).toPoint());
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, canvas().toPixel(QPointF(5000, 6000)).toPoint());
+  EXPECT_GT(boxes, 0);
+}
+
+TEST_F(WindowMenus, EverySettingsCaptionShowsAtTheNarrowestWidth) {
+  openWindow();  // the plug-in's start-up reads the captions of the label file
+  ui::TfmMacroSettings dialog;
+  dialog.resize(dialog.minimumSize());
+  dialog.show();
+  QCoreApplication::sendPostedEvents();
+  auto* pages = dialog.findChild<QTabWidget*>("tsMain");
+  ASSERT_NE(pages, nullptr);
+  QTabBar* bar = pages->tabBar();
+  ASSERT_GT(bar->count(), 6);
+  for (int i = 0; i < bar->count(); ++i) {
+    const QRect r = bar->tabRect(i);
+    EXPECT_LE(r.right(), bar->width()) << bar->tabText(i).toStdString();
+    EXPECT_GE(r.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+        << bar->tabText(i).toStdString();
+  }
+  EXPECT_LE(bar->mapTo(&dialog, QPoint(bar->width(), 0)).x(), dialog.width());
 }
 
 TEST_F(WindowMenus, DialogsComeUpAtTheirOwnSizeOverTheWindow) {

@@ -24,6 +24,7 @@
 #include "macro/model/space_record.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/private_home.h"
+#include "tests/support/picture_file.h"
 #include "workbench/desktop/user_folders.h"
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/sample_drawing.h"
@@ -146,6 +147,9 @@ class RealWindow : public HostTest {
     window_->resize(1100, 800);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // No window manager hands out the focus here: the window takes it, so that its keys work.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
 
   void quit() {
@@ -205,6 +209,7 @@ TEST_F(RealWindow, ASpaceBySnappedCornersAndTheSettingsKeptForTheNextRun) {
   EXPECT_NE(canvas().shownSnap()->kind, SnapKind::Nearest);
   EXPECT_EQ(canvas().shownSnap()->at.x, kLowerLeft.x());
   EXPECT_EQ(canvas().shownSnap()->at.y, kLowerLeft.y());
+  SavePictureIfAsked(window_->grab().toImage(), "workbench-on-x11.png");
   QTest::mouseClick(&canvas(), Qt::LeftButton, {}, first);
   ASSERT_TRUE(wb::session::menuState().feedback.rubberBoxCorner.has_value());
 

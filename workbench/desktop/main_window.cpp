@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -147,8 +148,18 @@ MainWindow::MainWindow(WorkbenchHost& host, QWidget* parent)
       valueLine_(new QLineEdit(this)),
       coordinates_(new QLabel(this)) {
   setObjectName("ArvenaWorkbench");
+  // A disabled box is filled like the window behind it, not white like one that takes typing
+  // (the plug-in's dialogs too: the palette is the application's).
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Disabled, QPalette::Base,
+                   palette.color(QPalette::Active, QPalette::Window));
+  QApplication::setPalette(palette);
   coordinates_->setObjectName("coordinates");
   coordinates_->setTextFormat(Qt::PlainText);
+  // Room for a long reading, so that the status bar does not cut it as it changes.
+  coordinates_->setMinimumWidth(coordinates_->fontMetrics().horizontalAdvance(
+      "[Intersection]  X -0000'-00 00/00\"   Y -0000'-00 00/00\"   Distance 0000'-00 00/00\"   "
+      "Angle 000.00\u00B0"));
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
