@@ -15,6 +15,7 @@ packages=(
   python3-openpyxl libreoffice-calc-nogui libxlsxwriter-dev
   libreoffice-draw-nogui librecad poppler-utils
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()

@@ -72,6 +72,10 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
   buildWallPage();
   buildProcessingPage();
   ItemCaptionsFromLabels(tsMain_, {183, 184, 185, 186, 129, 187, 188, 189});
+  // Every page's caption shows whole, the last one too: the tab bar asks for the width of all
+  // its captions instead of scrolling them.
+  tsMain_->setUsesScrollButtons(false);
+  tsMain_->setElideMode(Qt::ElideNone);
   connect(tsMain_, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
 
   auto* saveExit = AddControl(new QPushButton(QStringLiteral("Save && Exit"), this),
@@ -97,7 +101,7 @@ TfmMacroSettings::TfmMacroSettings(QWidget* parent)
   layout->setMenuBar(menus);
   layout->addWidget(tsMain_);
   layout->addLayout(buttons);
-  setMinimumSize(850, 500);
+  setMinimumSize(QSize(850, 500).expandedTo(layout->minimumSize()));
   load();
 }
 

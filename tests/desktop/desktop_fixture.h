@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,16 @@ inline void answerNextWindow(std::function<void(QWidget&)> act) {
   QTimer::singleShot(0, [poll] {
     if (*poll) (*poll)();
   });
+}
+
+// Moves the cursor over the widget to the point, as the window system reports a move: the event
+// carries the point in the widget's own (device-independent) pixels. QTest::mouseMove moves the
+// platform's cursor instead, which the off-screen platform places at the wrong point when the
+// screen is scaled (QT_SCALE_FACTOR).
+inline void moveCursorTo(QWidget& widget, QPointF at) {
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   QGuiApplication::keyboardModifiers());
+  QApplication::sendEvent(&widget, &move);
 }
 
 // Clicks the button of that object name inside the window.

@@ -21,13 +21,17 @@ class Feedback : public DesktopTest {
     standIn() = StandInPlugin{};
     standIn().asks = RequestKind::Point;
     openWindow(&StandInMain);
+    // The cursor as it is: no snap to the sample's walls moves it.
+    wb::desktop::SnapSettings free;
+    free.endpoint = free.midpoint = free.intersection = free.centre = free.nearest = false;
+    window_->setSnapSettings(free);
     // One drawing unit to the pixel, the origin in the middle of the canvas.
     canvas().setView(QPointF(0, 0), 1.0);
   }
 
   // Paints the canvas with the cursor at the drawing point.
   void paintWithCursorAt(QPointF at) {
-    QTest::mouseMove(&canvas(), canvas().toPixel(at).toPoint());
+    moveCursorTo(canvas(), canvas().toPixel(at));
     image_ = canvas().grab().toImage();
   }
 

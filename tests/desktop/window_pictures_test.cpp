@@ -1,5 +1,9 @@
 // The window on the demo's labelled plan, as the documentation shows it: pictures are written
 // when ARVENA_PICTURES_DIR names a folder (docs/workbench-window.md).
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTest>
 
@@ -73,10 +77,63 @@ TEST_F(WindowPictures, TheLabelledPlanAndARubberBox) {
   const QPoint first = canvas().toPixel(QPointF(9900, 9100)).toPoint();
   const QPoint cursor = canvas().toPixel(QPointF(14000, 12400)).toPoint();
   QTest::mouseClick(&canvas(), Qt::LeftButton, {}, first);
-  QTest::mouseMove(&canvas(), cursor);
+  moveCursorTo(canvas(), cursor);
   ASSERT_TRUE(menu().feedback.rubberBoxCorner.has_value());
   EXPECT_EQ(menu().prompt, "Enter opposite corner");
   SavePictureIfAsked(window_->grab().toImage(), "workbench-rubber-box.png");
+}
+
+// The snap marker at a wall corner with the status bar in feet and inches, then a rubber line
+// measured in metres, the File menu and the print preview.
+TEST_F(WindowPictures, SnappingStatusBarMenusAndPrintPreview) {
+  openWindow();
+  window_->resize(1100, 820);
+  QCoreApplication::processEvents();
+  // Office 1's upper right corner, a little off: the end-point marker shows there.
+  canvas().setView(QPointF(5200, 5400), 6.0);
+  moveCursorTo(canvas(), canvas().toPixel(QPointF(6304 + 20, 6432 - 25)).toPoint());
+  ASSERT_TRUE(canvas().shownSnap().has_value());
+  EXPECT_TRUE(window_->coordinates()->text().contains("X 16'-5\""))
+      << window_->coordinates()->text().toStdString();
+  SavePictureIfAsked(window_->grab().toImage(), "workbench-snap-feet.png");
+
+  // Metres, a rubber line from the corner and the grid shown.
+  wb::document().saved().scaletype = 3;
+  wb::desktop::SnapSettings s = canvas().snapSettings();
+  s.gridShown = true;
+  s.gridSpacing = 32 / 0.0254 * 0.5;
+  window_->setSnapSettings(s);
+  const Point corner{96, 96, 0};
+  rubln_on(&corner);
+  canvas().setView(QPointF(1600, 1600), 6.0);
+  moveCursorTo(canvas(), canvas().toPixel(QPointF(2600, 1900)).toPoint());
+  EXPECT_TRUE(window_->coordinates()->text().contains(" m"))
+      << window_->coordinates()->text().toStdString();
+  EXPECT_TRUE(window_->coordinates()->text().contains("Distance"));
+  SavePictureIfAsked(window_->grab().toImage(), "workbench-status-metres.png");
+  rubln_off();
+
+  // The File menu, opened as a click on the menu bar opens it.
+  QMenu* file = window_->findChild<QMenu*>("fileMenu");
+  ASSERT_NE(file, nullptr);
+  file->popup(window_->mapToGlobal(window_->menuBar()->geometry().bottomLeft()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  EXPECT_GE(file->actions().size(), 12);
+  SavePictureIfAsked(file->grab().toImage(), "workbench-menu-file.png");
+  file->close();
+
+  // The print preview of the whole plan.
+  bool shown = false;
+  answerNextWindow([&](QWidget& w) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(&w);
+    ASSERT_NE(preview, nullptr);
+    QTest::qWait(100);
+    shown = true;
+    SavePictureIfAsked(preview->grab().toImage(), "workbench-print-preview.png");
+    preview->reject();
+  });
+  window_->printPreview();
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "workbench/desktop/drawing_canvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +32,11 @@ constexpr int kAreaMargin = 8;
 // Size of the cross at the reference point, and of the dots of the polyline being entered.
 constexpr double kCrossPixels = 6;
 constexpr double kVertexPixels = 3;
+// The snap marker's half size, and the finest grid drawn (coarser multiples are drawn below it).
+constexpr double kMarkerPixels = 6;
+constexpr double kFinestGridPixels = 8;
+const QColor kSnapColour(230, 120, 0);
+const QColor kGridColour(150, 150, 150);
 
 QPointF qt(const Point& p) {
   return {p.x, p.y};
@@ -71,6 +77,58 @@ void DrawingCanvas::setView(QPointF centre, double unitsPerPixel) {
   extentsPending_ = false;
   publishView();
   update();
+}
+
+void DrawingCanvas::setSnapSettings(const SnapSettings& settings) {
+  snap_ = settings;
+  if (cursor_) followCursor(*cursor_, Qt::NoModifier);
+  update();
+}
+
+void DrawingCanvas::skipSnapOnce() {
+  skipSnap_ = true;
+  if (cursor_) followCursor(*cursor_, Qt::NoModifier);
+  update();
+}
+
+std::optional<Point> DrawingCanvas::lineStart() const {
+  if (const auto& from = menuState().feedback.rubberLineFrom) return from;
+  if (!host_.polylineDraft().empty()) return host_.polylineDraft().back().at;
+  // A polyline input that goes on from a chain: its last vertex.
+  const session::PendingRequest& p = menuState().pending;
+  if (p.kind == session::RequestKind::Polyline && p.first && p.last && !dcal::isNil(*p.last)) {
+    pvrec v{};
+    if (polyvert_get(&v, *p.last, *p.first)) return v.pnt;
+  }
+  return std::nullopt;
+}
+
+SnapResult DrawingCanvas::pointAt(QPointF pixel, bool shift) const {
+  const QPointF d = toDrawing(pixel);
+  const std::optional<Point> from = lineStart();
+  return snapPoint(Point{d.x(), d.y(), 0}, snap_.aperturePixels * unitsPerPixel_, snap_, !skipSnap_,
+                   snap_.ortho || shift, from);
+}
+
+void DrawingCanvas::followCursor(QPointF pixel, Qt::KeyboardModifiers modifiers) {
+  cursor_ = pixel;
+  const SnapResult r = pointAt(pixel, modifiers.testFlag(Qt::ShiftModifier));
+  shown_ = r.kind == SnapKind::None ? std::nullopt : std::optional<SnapResult>(r);
+  cursorPoint_ = qt(r.at);
+  emit cursorMoved(r);
+}
+
+void DrawingCanvas::beginZoomWindow() {
+  zoomWindow_ = true;
+  zoomCorner_.reset();
+  update();
+}
+
+void DrawingCanvas::zoomTo(QPointF a, QPointF b) {
+  const double w = std::max(std::abs(b.x() - a.x()), 1e-9);
+  const double h = std::max(std::abs(b.y() - a.y()), 1e-9);
+  const double upp = std::max(w / std::max(1, width()), h / std::max(1, height()));
+  setView((a + b) / 2, upp);
 }
 
 void DrawingCanvas::publishView() {
@@ -208,10 +266,17 @@ void DrawingCanvas::paintDraggedSelection(QPainter& painter, const QTransform& m
 void DrawingCanvas::paintFeedback(QPainter& painter) const {
   const session::Feedback& f = menuState().feedback;
   const QTransform view = viewTransform();
+  // Rubber bands and drags follow the point the cursor gives: snapped, on the grid, ortho.
   const std::optional<QPointF> cursor =
-      cursor_ ? std::optional<QPointF>(toDrawing(*cursor_)) : std::nullopt;
+      cursor_ ? std::optional<QPointF>(cursorPoint_.value_or(toDrawing(*cursor_))) : std::nullopt;
   const QColor ink(0, 120, 215);
 
+  paintGrid(painter);
+  if (zoomWindow_ && zoomCorner_ && cursor) {
+    painter.setPen(screenPen(ink));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(view.map(QPolygonF(QRectF(*zoomCorner_, *cursor))));
+  }
   if (f.refPoint) {
     const QPointF p = view.map(qt(*f.refPoint));
     painter.setPen(screenPen(ink));
@@ -279,6 +344,59 @@ void DrawingCanvas::paintFeedback(QPainter& painter) const {
       painter.drawEllipse(view.map(qt(v.at)), kVertexPixels, kVertexPixels);
     painter.setBrush(Qt::NoBrush);
   }
+  paintSnapMarker(painter);
+}
+
+void DrawingCanvas::paintGrid(QPainter& painter) const {
+  if (!snap_.gridShown || !(snap_.gridSpacing > 0)) return;
+  double spacing = snap_.gridSpacing;
+  // A grid finer than a few pixels would grey the canvas: its multiples are drawn instead.
+  while (spacing / unitsPerPixel_ < kFinestGridPixels) spacing *= 2;
+  const files::DrawingArea area = shownArea();
+  const QTransform view = viewTransform();
+  painter.setPen(QPen(kGridColour, 1.5));
+  QPolygonF dots;
+  for (double x = std::ceil(area.xmin / spacing) * spacing; x <= area.xmax; x += spacing)
+    for (double y = std::ceil(area.ymin / spacing) * spacing; y <= area.ymax; y += spacing)
+      dots << view.map(QPointF(x, y));
+  painter.drawPoints(dots);
+}
+
+void DrawingCanvas::paintSnapMarker(QPainter& painter) const {
+  if (!shown_ || !cursor_) return;
+  const QPointF c = toPixel(qt(shown_->at));
+  const double m = kMarkerPixels;
+  QPen pen(kSnapColour, 2.0);
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  switch (shown_->kind) {
+    case SnapKind::Endpoint:
+      painter.drawRect(QRectF(c - QPointF(m, m), c + QPointF(m, m)));
+      break;
+    case SnapKind::Midpoint:
+      painter.drawPolygon(QPolygonF{c + QPointF(0, -m), c + QPointF(m, m), c + QPointF(-m, m)});
+      break;
+    case SnapKind::Intersection:
+      painter.drawLine(c - QPointF(m, m), c + QPointF(m, m));
+      painter.drawLine(c + QPointF(-m, m), c + QPointF(m, -m));
+      break;
+    case SnapKind::Centre:
+      painter.drawEllipse(c, m, m);
+      break;
+    case SnapKind::Nearest:
+      painter.drawPolygon(QPolygonF{c + QPointF(-m, -m), c + QPointF(m, -m), c + QPointF(-m, m),
+                                    c + QPointF(m, m)});
+      break;
+    case SnapKind::Grid:
+    case SnapKind::Ortho:
+      painter.drawLine(c - QPointF(m, 0), c + QPointF(m, 0));
+      painter.drawLine(c - QPointF(0, m), c + QPointF(0, m));
+      break;
+    case SnapKind::None:
+      return;
+  }
+  painter.drawText(c + QPointF(m + 4, -m - 2), snapKindName(shown_->kind));
 }
 
 void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
@@ -287,20 +405,48 @@ void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
     setCursor(Qt::ClosedHandCursor);
     return;
   }
-  if (event->button() == Qt::LeftButton) {
-    const QPointF at = toDrawing(event->position());
-    emit pointPicked(Point{at.x(), at.y(), 0});
+  if (event->button() != Qt::LeftButton) return;
+  const SnapResult r = pointAt(event->position(), event->modifiers().testFlag(Qt::ShiftModifier));
+  skipSnap_ = false;
+  if (zoomWindow_) {
+    if (!zoomCorner_) {
+      zoomCorner_ = qt(r.at);
+    } else {
+      zoomWindow_ = false;
+      zoomTo(*zoomCorner_, qt(r.at));
+      zoomCorner_.reset();
+      emit zoomWindowEnded();
+    }
+    update();
+    return;
   }
+  emit pointPicked(r.at);
+  if (cursor_) followCursor(*cursor_, event->modifiers());
 }
 
 void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
-  cursor_ = event->position();
   if (panningFrom_) {
     panBy(event->position() - *panningFrom_);
     panningFrom_ = event->position();
   }
-  emit cursorMoved(toDrawing(event->position()));
+  followCursor(event->position(), event->modifiers());
   update();
+}
+
+void DrawingCanvas::keyPressEvent(QKeyEvent* event) {
+  if (zoomWindow_ && event->key() == Qt::Key_Escape) {
+    zoomWindow_ = false;
+    zoomCorner_.reset();
+    update();
+    emit zoomWindowEnded();
+    return;
+  }
+  // Shift shows the ortho point at once; the key goes on to the window either way.
+  if (event->key() == Qt::Key_Shift && cursor_) {
+    followCursor(*cursor_, event->modifiers() | Qt::ShiftModifier);
+    update();
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -313,6 +459,8 @@ void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void DrawingCanvas::leaveEvent(QEvent*) {
   // Rubber bands and drags follow the cursor only while it is over the drawing.
   cursor_.reset();
+  cursorPoint_.reset();
+  shown_.reset();
   update();
 }
 

@@ -1,16 +1,17 @@
 // arvena-workbench: the desktop window of the workbench. Loads the plug-in into a host
-// installation of its own (a temporary folder) and runs it on the built-in sample drawing or the
-// drawing file (or DXF plan) named on the command line.
+// installation in the person's own folders (its settings and names kept between runs) and runs it
+// on the built-in sample drawing or the drawing file (or DXF plan) named on the command line.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QMessageBox>
-#include <QTemporaryDir>
+#include <QStatusBar>
 #include <iostream>
 
 #include "workbench/api/host_state.h"
 #include "workbench/desktop/drawing_canvas.h"
 #include "workbench/desktop/main_window.h"
+#include "workbench/desktop/user_folders.h"
 #include "workbench/desktop/workbench_host.h"
 #include "workbench/session/session_folder.h"
 #include "xlsxauto/excel_server.h"
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
   parser.process(app);
   if (parser.positionalArguments().size() > 1) return fail("give at most one drawing file");
 
-  QTemporaryDir root(QDir::tempPath() + "/arvena-workbench-XXXXXX");
-  if (!root.isValid()) return fail("cannot make a temporary folder: " + root.errorString());
-  HostSetup setup = session::sessionFolders(root.path().toStdString(), "Untitled");
+  desktop::UserFolders folders = desktop::prepareUserFolders();
+  if (!folders.scratch->isValid()) return fail(folders.problem);
+  HostSetup setup = folders.setup;
+  setup.drawingName = "Untitled";
   setup.clock = hostClockNow();
   setup.clockRuns = true;
   resetHost(setup);
@@ -79,13 +81,24 @@ int main(int argc, char** argv) {
                   QVariant::fromValue(static_cast<void*>(&excel)));
   desktop::WorkbenchHost host(library->main());
   desktop::MainWindow window(host);
+  window.useSettingsFile(folders.settingsFile);
   const bool opened =
       parser.positionalArguments().isEmpty()
           ? host.openSample(&error)
           : host.openFile(parser.positionalArguments().front().toStdString(), &error);
   if (!opened) return fail(QString::fromStdString(error));
+  if (!parser.positionalArguments().isEmpty())
+    window.noteRecentFile(parser.positionalArguments().front());
   window.show();
   window.canvas()->zoomExtents();
   window.refresh();
+  if (!folders.problem.isEmpty()) {
+    // Said once: on the terminal, and in a box a person sees.
+    std::cerr << "arvena-workbench: " << folders.problem.toStdString() << "\n";
+    window.statusBar()->showMessage(folders.problem);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal")
+      QMessageBox::warning(&window, "Per-user folder", folders.problem);
+  }
   return app.exec();
 }

@@ -50,6 +50,12 @@ std::optional<std::int32_t> typedWhole(std::string_view text) {
   return value;
 }
 
+std::string lengthText(double v) {
+  str255 text{};
+  tostr(v, &text, 1);
+  return dcal::str(text);
+}
+
 std::string answerTypedPoint(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return "type a point as X, Y";
@@ -129,6 +135,22 @@ std::string answerTyped(std::string_view typed) {
     default:
       return "the plug-in does not wait for a typed value";
   }
+}
+
+std::string typedEcho(RequestKind kind, std::string_view typed) {
+  if (kind == RequestKind::Point) {
+    const std::size_t comma = typed.find(',');
+    if (comma == std::string_view::npos) return {};
+    const auto x = typedLength(typed.substr(0, comma));
+    const auto y = typedLength(typed.substr(comma + 1));
+    if (!x || !y) return {};
+    return "X " + lengthText(*x) + "   Y " + lengthText(*y);
+  }
+  if (kind == RequestKind::Distance) {
+    const auto v = typedLength(typed);
+    return v ? lengthText(*v) : std::string();
+  }
+  return {};
 }
 
 }  // namespace arvena::wb::desktop

@@ -23,4 +23,9 @@ std::string entryCaption(session::RequestKind kind);
 // value, else why it did not (the request keeps waiting).
 std::string answerTyped(std::string_view typed);
 
+// The typed point or length written back as the drawing's units write lengths (the host's own
+// formatting, with the unit's mark): "X 12'-6\"  Y 3'" or "2.5 m". Empty for other requests or
+// text that is no such value.
+std::string typedEcho(session::RequestKind kind, std::string_view typed);
+
 }  // namespace arvena::wb::desktop

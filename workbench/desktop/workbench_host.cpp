@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <filesystem>
 
+#include "workbench/api/host_controls.h"
 #include "workbench/api/host_state.h"
+#include "workbench/desktop/user_folders.h"
 #include "workbench/drawing/document.h"
+#include "workbench/files/drawing_codec.h"
 #include "workbench/files/drawing_file.h"
 #include "workbench/files/sample_drawing.h"
 #include "workbench/session/menu_state.h"
@@ -56,18 +59,42 @@ bool waitsForKey(RequestKind kind) {
 }  // namespace
 
 WorkbenchHost::WorkbenchHost(session::MainEntry main, QObject* parent)
-    : QObject(parent), main_(main), dxfReader_(defaultDxfReader()) {}
+    : QObject(parent),
+      main_(main),
+      dxfReader_(defaultDxfReader()),
+      documentsFolder_(QString::fromStdString(hostSetup().drawingsDir)) {}
 
 WorkbenchHost::~WorkbenchHost() {
   finishPlugin();
 }
 
+std::size_t WorkbenchHost::drawingFingerprint() {
+  return std::hash<std::string>{}(files::encodeDrawingContents(document()));
+}
+
 bool WorkbenchHost::modified() const {
-  return document().editCount() != savedEdits_;
+  // Edits that leave the drawing as it was (a space begun and cancelled, a step undone) are no
+  // change: the drawing's bytes are compared, once for each new edit count.
+  const std::uint64_t edits = document().editCount();
+  if (edits == savedEdits_) return false;
+  if (edits != checkedEdits_) {
+    checkedEdits_ = edits;
+    checkedModified_ = drawingFingerprint() != savedFingerprint_;
+  }
+  return checkedModified_;
 }
 
 void WorkbenchHost::markSaved() {
   savedEdits_ = document().editCount();
+  savedFingerprint_ = drawingFingerprint();
+  checkedEdits_ = savedEdits_;
+  checkedModified_ = false;
+}
+
+void WorkbenchHost::proposeFolderOf(const std::string& file) {
+  HostSetup& s = hostSetup();
+  s.drawingsDir = proposedFolderFor(file, documentsFolder_);
+  s.excelDir = s.drawingsDir;
 }
 
 void WorkbenchHost::finishPlugin() {
@@ -82,6 +109,7 @@ bool WorkbenchHost::startPlugin() {
   auto chooser = std::move(menuState().colourChooser);
   session::resetMenuState();
   menuState().colourChooser = std::move(chooser);
+  setHostVersion(kWindowHostVersion);
   plugin_ = std::make_unique<session::PluginSession>(main_);
   plugin_->setHostOperation([this](std::int32_t code) {
     if (const auto op = operationForCode(code)) runOperationNow(*op);
@@ -110,18 +138,16 @@ bool WorkbenchHost::openSample(std::string* error) {
   document().clearHistory();
   filePath_.clear();
   sourceName_ = "Sample";
+  proposeFolderOf({});
   markSaved();
   startPlugin();
   return built;
 }
 
-bool WorkbenchHost::importDxf(const std::string& path, std::string* error) {
-  // DXF is read by the runner in a process of its own (the DXF library stays out of this
-  // program); it writes the plan as a drawing file that is then opened like any other.
-  const std::string converted = hostSetup().tempDir + "imported-plan.arv";
+bool WorkbenchHost::runReader(const QStringList& arguments, const std::string& file,
+                              std::string* error) {
   QProcess reader;
-  reader.start(QString::fromStdString(dxfReader_), {"import", QString::fromStdString(path), "--out",
-                                                    QString::fromStdString(converted)});
+  reader.start(QString::fromStdString(dxfReader_), arguments);
   if (!reader.waitForStarted()) {
     if (error) *error = "cannot start the DXF reader " + dxfReader_;
     return false;
@@ -133,13 +159,52 @@ bool WorkbenchHost::importDxf(const std::string& path, std::string* error) {
     return false;
   }
   if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-    if (error) *error = readerVerdict(QString::fromUtf8(reader.readAllStandardError()), path);
+    if (error) *error = readerVerdict(QString::fromUtf8(reader.readAllStandardError()), file);
     return false;
   }
+  return true;
+}
+
+bool WorkbenchHost::importDxf(const std::string& path, std::string* error) {
+  // DXF is read by the runner in a process of its own (the DXF library stays out of this
+  // program); it writes the plan as a drawing file that is then opened like any other.
+  const std::string converted = hostSetup().tempDir + "imported-plan.arv";
+  if (!runReader(
+          {"import", QString::fromStdString(path), "--out", QString::fromStdString(converted)},
+          path, error))
+    return false;
   const bool loaded = loadDrawing(converted, error);
   std::error_code ec;
   fs::remove(converted, ec);
   return loaded;
+}
+
+bool WorkbenchHost::exportDxf(const std::string& path, std::string* error) {
+  // The drawing as it stands goes to the runner as a drawing file, which writes the DXF.
+  document().closeStep();
+  const std::string drawing = hostSetup().tempDir + "exported-plan.arv";
+  std::string why;
+  bool ok =
+      saveDocument(document(), drawing, &why) &&
+      runReader({"export", QString::fromStdString(drawing), "--out", QString::fromStdString(path)},
+                drawing, &why);
+  std::error_code ec;
+  fs::remove(drawing, ec);
+  if (!ok && error) *error = path + ": " + why;
+  return ok;
+}
+
+void WorkbenchHost::newDrawing() {
+  finishPlugin();
+  HostSetup setup = hostSetup();
+  setup.drawingName = "Untitled";
+  resetHost(setup);
+  document().clearHistory();
+  filePath_.clear();
+  sourceName_ = "Untitled";
+  proposeFolderOf({});
+  markSaved();
+  startPlugin();
 }
 
 bool WorkbenchHost::openFile(const std::string& path, std::string* error) {
@@ -155,6 +220,7 @@ bool WorkbenchHost::openFile(const std::string& path, std::string* error) {
   document().clearHistory();
   filePath_ = dxf ? std::string() : path;
   sourceName_ = path;
+  proposeFolderOf(path);
   startPlugin();
   // What the plug-in's start options do to the drawing as it opens (outdated labels refreshed,
   // stored reports drawn again) is done again at every opening: it is no unsaved work.
@@ -166,6 +232,7 @@ bool WorkbenchHost::saveTo(const std::string& path, std::string* error) {
   if (!saveDrawing(path, error)) return false;
   filePath_ = path;
   sourceName_ = path;
+  proposeFolderOf(path);
   markSaved();
   emit changed();
   return true;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +18,10 @@
 #include "workbench/session/plugin_session.h"
 
 namespace arvena::wb::desktop {
+
+// The host version the window reports: the one from which the plug-in offers every feature it
+// has (fill opacity is the last to appear).
+inline constexpr std::array<std::int32_t, 4> kWindowHostVersion{22, 2, 1, 0};
 
 class WorkbenchHost : public QObject {
   Q_OBJECT
@@ -30,15 +37,24 @@ class WorkbenchHost : public QObject {
   // import), in place of the open drawing, and starts the plug-in on it. On failure the open
   // drawing stays and the reason is in *error.
   bool openSample(std::string* error);
+  // A new, empty drawing without a file.
+  void newDrawing();
   bool openFile(const std::string& path, std::string* error);
   // Writes the drawing through the atomic writer; the file becomes the drawing's file.
   bool saveTo(const std::string& path, std::string* error);
+  // Writes the drawing as a DXF file (through the runner's export, in a process of its own).
+  bool exportDxf(const std::string& path, std::string* error);
   // The file the drawing was opened from or last saved to; empty for the sample or a DXF plan.
   const std::string& filePath() const { return filePath_; }
   // What the drawing was opened from: the file path, or "Sample", or the DXF plan's path.
   const std::string& sourceName() const { return sourceName_; }
-  // The drawing differs from what was last opened or saved.
+  // The drawing differs from what was last opened or saved (its contents, not its edit count).
   bool modified() const;
+
+  // The folder exports and imports propose for a drawing without a file of its own (the sample,
+  // a DXF plan; at first the drawings folder of the host's setup); a drawing file proposes its
+  // own folder.
+  void setDocumentsFolder(QString folder) { documentsFolder_ = std::move(folder); }
 
   // The runner that reads DXF plans (default: "arvena" beside this program or in the build).
   void setDxfReader(std::string runner) { dxfReader_ = std::move(runner); }
@@ -83,7 +99,10 @@ class WorkbenchHost : public QObject {
   void runOperationNow(HostOperation operation);
   void afterCall(bool ok, const std::string& error);
   void markSaved();
+  void proposeFolderOf(const std::string& file);
   bool importDxf(const std::string& path, std::string* error);
+  // Runs the runner with the arguments; false with its verdict on the file when it fails.
+  bool runReader(const QStringList& arguments, const std::string& file, std::string* error);
 
   session::MainEntry main_;
   std::unique_ptr<session::PluginSession> plugin_;
@@ -92,7 +111,12 @@ class WorkbenchHost : public QObject {
   std::string filePath_;
   std::string sourceName_;
   std::string dxfReader_;
+  QString documentsFolder_;
+  static std::size_t drawingFingerprint();
   std::uint64_t savedEdits_ = 0;
+  std::size_t savedFingerprint_ = 0;
+  mutable std::uint64_t checkedEdits_ = 0;
+  mutable bool checkedModified_ = false;
 };
 
 }  // namespace arvena::wb::desktop

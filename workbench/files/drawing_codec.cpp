@@ -28,7 +28,11 @@ void writeShort(ByteWriter& w, uint8_t len, const char* s, std::size_t cap) {
   w.bytes(s, cap);
 }
 
-void writeSettings(ByteWriter& w, Document& doc) {
+// What the settings hold beyond the drawing's contents: the view and the identifiers handed out
+// next. A file keeps them; a comparison of contents leaves them out.
+enum class Settings { whole, contents };
+
+void writeSettings(ByteWriter& w, Document& doc, Settings which) {
   const savevar& s = doc.saved();
   w.i32(s.scaletype);
   w.i32(s.angstyl);
@@ -51,12 +55,14 @@ void writeSettings(ByteWriter& w, Document& doc) {
   writeShort(w, s.font.len, s.font.s, sizeof s.font.s);
   w.f64(doc.zBase());
   w.f64(doc.zHeight());
-  w.point(doc.view().centre);
-  w.f64(doc.view().unitsPerPixel);
   const Storage& st = doc.storage();
-  for (AddrKind k : {AddrKind::entity, AddrKind::vertex, AddrKind::attribute, AddrKind::layer})
-    w.i32(st.peekNextId(k));
-  w.i32(doc.nextGroupId());
+  if (which == Settings::whole) {
+    w.point(doc.view().centre);
+    w.f64(doc.view().unitsPerPixel);
+    for (AddrKind k : {AddrKind::entity, AddrKind::vertex, AddrKind::attribute, AddrKind::layer})
+      w.i32(st.peekNextId(k));
+    w.i32(doc.nextGroupId());
+  }
   Id current = st.meta().currentLayer;
   if (doc.layerRole(current) != LayerRole::ordinary) current = layerId(doc.firstLayer());
   w.i32(current);
@@ -367,14 +373,16 @@ struct Decoder {
 
 }  // namespace
 
-std::string encodeDrawing(Document& doc) {
+namespace {
+
+std::string encode(Document& doc, Settings which) {
   doc.refreshExtents();
   ByteWriter out;
   out.bytes(kDrawingMagic, sizeof kDrawingMagic);
   out.u32(kDrawingFormatVersion);
   out.u32(0);
   ByteWriter settings, layers, system, entities;
-  writeSettings(settings, doc);
+  writeSettings(settings, doc, which);
   writeLayers(layers, doc);
   writeAttributes(system, doc.storage(), doc.storage().meta().systemAttributes);
   writeEntities(entities, doc);
@@ -386,6 +394,16 @@ std::string encodeDrawing(Document& doc) {
   end.u32(crc32(out.data()));
   writeSection(out, kEndTag, end.data());
   return out.take();
+}
+
+}  // namespace
+
+std::string encodeDrawing(Document& doc) {
+  return encode(doc, Settings::whole);
+}
+
+std::string encodeDrawingContents(Document& doc) {
+  return encode(doc, Settings::contents);
 }
 
 bool decodeDrawing(std::string_view bytes, Document& into, std::string* error) {

@@ -19,6 +19,11 @@ inline constexpr uint32_t kDrawingFormatVersion = 1;
 // entities with their attributes and vertices. Scratch layers and what lies on them are left out.
 std::string encodeDrawing(Document& doc);
 
+// The same without the view and the counters of identifiers to hand out next, which change when
+// nothing drawn does (a zoom; an entity made and removed again): equal bytes for drawings whose
+// contents are equal, for telling whether a drawing changed. Not a file: it cannot be decoded.
+std::string encodeDrawingContents(Document& doc);
+
 // Fills `into` (a fresh document) from the bytes; on failure says what is wrong and leaves
 // `into` in an unspecified state (the caller throws it away).
 bool decodeDrawing(std::string_view bytes, Document& into, std::string* error);
