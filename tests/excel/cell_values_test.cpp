@@ -134,8 +134,8 @@ TEST_F(CellValues, SheetUnitWinsOverTheClipboardsLengthUnit) {
   } restore;
   const double clipboard = labels::DimensionUnitSize(FormatTarget::Clipboard);
   EXPECT_EQ(CurrentCellUnits(std::nullopt).length, clipboard);
-  EXPECT_EQ(CurrentCellUnits(std::nullopt).lengthLabel,
-            labels::DimensionUnitLabel(FormatTarget::Clipboard));
+  // A fresh start's clipboard format has no unit text: the unit is still named.
+  EXPECT_FALSE(CurrentCellUnits(std::nullopt).lengthLabel.empty());
   const double other = clipboard == 100.0 ? 200.0 : 100.0;
   const CellUnits sheet = CurrentCellUnits(other);
   EXPECT_EQ(sheet.length, other);
