@@ -91,7 +91,7 @@ TEST_F(RunCommand, ARelativeFolderGivesCompactedWorkbookLinks) {
       "dialog dlgOpenFile: set fileNameEdit rooms.xlsx; press btnOpen\n"
       "dialog TImportXL: select StringGrid1 1 2; press miTag_nbr; select StringGrid1 1 3; "
       "press miTag_hdim; select StringGrid1 1 4; press miTag_vdim; check rbFeet; "
-      "select StringGrid1 2 2; press btnOK\n"
+      "select StringGrid1 3 2; press btnOK\n"
       "assert count polyline with zrArvenaPln 1\n"
       "assert setting QvzrXL1 |pathxls|rooms.xlsx|Rooms\n"
       "assert setting QvzrLastXl |pathxls|rooms.xlsx\n"

@@ -318,18 +318,22 @@ TEST_F(XlsxFiles, CellsThatWereNotWrittenKeepTheirXml) {
     // The shared strings, the metadata and the workbook are the parts as they were.
     for (const char* name : {"xl/sharedStrings.xml", "xl/metadata.xml", "xl/workbook.xml"})
       for (const auto& p : parts)
-        if (p.name == name) EXPECT_EQ(partOf(path("excel.xlsx"), name), p.bytes) << name;
+        if (p.name == name) {
+          EXPECT_EQ(partOf(path("excel.xlsx"), name), p.bytes) << name;
+        }
     // Read again, every cell has its value: the written one the new one.
     Object again = call(workbooks(app), "Open", {path("excel.xlsx")}).asObject();
     EXPECT_EQ(valueAt(sheet(again, 1), 1, 1).asText(), "Width");
-    if (c.row != 1 || c.column != 6)
+    if (c.row != 1 || c.column != 6) {
       EXPECT_EQ(valueAt(sheet(again, 1), 1, 6).asText(), "Bold red and plain");
+    }
     EXPECT_EQ(valueAt(sheet(again, 1), 6, 1).asText(), "inline");
     const Variant written = valueAt(sheet(again, 1), c.row, c.column);
-    if (c.value.kind() == VariantKind::Text)
+    if (c.value.kind() == VariantKind::Text) {
       EXPECT_EQ(written.asText(), c.value.asText());
-    else
+    } else {
       EXPECT_EQ(written.asReal(), c.value.asReal());
+    }
     call(again, "Close");
   }
 }
