@@ -1,13 +1,21 @@
 // The exchange of linked rows with a workbook of as many rows, through the plug-in against the
-// spreadsheet stand-in: writing the rows of n linked spaces back into their workbook (open, one
-// Value write per row, save), and importing n rows (open, the sheet read into the import grid
-// ten rows a call, one space with its label per row). Each grows with n; 10^3 and 10^4 show how.
+// spreadsheet stand-in: reading a sheet of n rows into the import grid (beside openpyxl's
+// read-only mode reading the same file), making one space with its label per row, the whole
+// import with its dialog (its peak memory), and writing the rows of n linked spaces back into
+// their workbook (open, one Value write per row, save).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
 #include <QInputDevice>
+#include <QTableView>
 #include <QVariant>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/interaction/import_spaces.h"
+#include "macro/ui/import_dialog.h"
 #include "macro/ui/message_presenter.h"
 #include "workbench/api/host_api.h"
 #include "workbench/api/host_state.h"
@@ -110,11 +119,13 @@ arvena::excel::ImportChoice readChoice(const std::string& file, int n) {
   Object books = automation::getObject(context->application, "Workbooks");
   context->workbook = automation::call(books, "Open", {file}).asObject();
   Object sheet = automation::getObject(context->workbook, "WorkSheets", {kSheet});
-  choice.grid = arvena::excel::LoadImportGrid(sheet, 0, {});
+  auto grid =
+      std::make_shared<arvena::excel::ImportGrid>(arvena::excel::LoadImportGrid(sheet, 0, {}));
   arvena::excel::CloseAfterReading(*context);
   choice.link = arvena::excel::CompactExcelPath(file) + "|" + kSheet;
   const char* tags[] = {"{nbr}", "{name}", "{hdim}", "{vdim}"};
-  for (int c = 1; c <= 4; ++c) choice.grid.at(0, c) = tags[c - 1];
+  for (int c = 1; c <= 4; ++c) grid->setHeader(c, tags[c - 1]);
+  choice.grid = std::move(grid);
   choice.firstRow = 2;
   choice.lastRow = n + 1;
   choice.unitSize = 384.0;
@@ -141,6 +152,88 @@ arvena::MacroLocals& block(Exchange& x) {
   return *static_cast<arvena::MacroLocals*>(x.session->block());
 }
 
+// The rows of n rooms below a header that a record can link to: rows 2..min(n + 1, 32767).
+int linkableRows(int n) {
+  return std::min(n + 1, arvena::excel::kLastLinkedRow) - 1;
+}
+
+// The peak resident memory of the process so far, in MB.
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Reading the sheet as the import dialog does: the workbook opened, the used area found and its
+// rows read into the import grid ten rows a call.
+void ReadSheet(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Exchange x;
+  std::string error;
+  if (!x.start(error)) return state.SkipWithError(error.c_str());
+  writeRooms(x.server, x.book, n);
+  for (auto _ : state) {
+    const arvena::excel::ImportChoice choice = readChoice(x.book, n);
+    if (choice.grid->sheetRows() != n + 1) state.SkipWithError("the sheet was not read whole");
+  }
+  state.counters["rows"] = n;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// openpyxl's read-only mode reading every row's values of the same workbook, timed inside
+// Python (the interpreter's start and openpyxl's import left out), CPU time.
+void OpenpyxlReadOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Exchange x;
+  std::string error;
+  if (!x.start(error)) return state.SkipWithError(error.c_str());
+  writeRooms(x.server, x.book, n);
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, time, openpyxl\n"
+      "t = time.process_time()\n"
+      "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+      "rows = sum(1 for _ in book[\"Rooms\"].iter_rows(values_only=True))\n"
+      "print(time.process_time() - t, rows)' '" +
+      x.book + "'";
+  for (auto _ : state) {
+    FILE* python = ::popen(command.c_str(), "r");
+    double seconds = 0;
+    int rows = 0;
+    if (!python || std::fscanf(python, "%lf %d", &seconds, &rows) != 2) {
+      if (python) ::pclose(python);
+      return state.SkipWithError("openpyxl could not be run");
+    }
+    ::pclose(python);
+    if (rows != n + 1) return state.SkipWithError("openpyxl did not read every row");
+    state.SetIterationTime(seconds);
+  }
+  state.counters["rows"] = n;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Making the spaces of the rows read (the link stored, one space with its outline, record, fill
+// and label per row); the reading is left out. Items are spaces.
+void MakeSpaces(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Exchange x;
+  std::string error;
+  if (!x.start(error)) return state.SkipWithError(error.c_str());
+  writeRooms(x.server, x.book, n);
+  const arvena::excel::ImportChoice choice = readChoice(x.book, n);
+  long made = 0;
+  for (auto _ : state) {
+    const int link = arvena::interaction::StoreImportLink(choice);
+    made = arvena::interaction::MakeImportedSpaces(block(x), choice, link).made;
+    state.PauseTiming();
+    if (made != linkableRows(n)) state.SkipWithError("not every linkable row became a space");
+    clearDrawing();
+    state.ResumeTiming();
+  }
+  state.counters["spaces"] = static_cast<double>(made);
+  state.SetItemsProcessed(state.iterations() * made);
+}
+
+// The whole import of n rows: the sheet read, the spaces made.
 void ImportRows(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Exchange x;
@@ -151,13 +244,59 @@ void ImportRows(benchmark::State& state) {
   for (auto _ : state) {
     const arvena::excel::ImportChoice choice = readChoice(x.book, n);
     const int link = arvena::interaction::StoreImportLink(choice);
-    made = arvena::interaction::MakeImportedSpaces(block(x), choice, link);
+    made = arvena::interaction::MakeImportedSpaces(block(x), choice, link).made;
     state.PauseTiming();
-    if (made != n) state.SkipWithError("not every row became a space");
+    if (made != linkableRows(n)) state.SkipWithError("not every linkable row became a space");
     clearDrawing();
     state.ResumeTiming();
   }
   state.counters["rows"] = n;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The import with its dialog as a person has it: the dialog shown on the sheet and painted, the
+// columns tagged, every row chosen, OK, the spaces made. The counter is the process's peak
+// resident memory: run it alone (--benchmark_filter=ImportWithDialog) for the import's own peak.
+void ImportWithDialog(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Exchange x;
+  std::string error;
+  if (!x.start(error)) return state.SkipWithError(error.c_str());
+  writeRooms(x.server, x.book, n);
+  long made = 0;
+  for (auto _ : state) {
+    auto context = arvena::excel::AttachExcel(arvena::excel::ExcelUse::Read, false);
+    if (!context) return state.SkipWithError("no application");
+    Object books = automation::getObject(context->application, "Workbooks");
+    context->workbook = automation::call(books, "Open", {x.book}).asObject();
+    arvena::excel::ImportChoice choice;
+    {
+      arvena::ui::TImportXL dialog(context->workbook, x.book,
+                                   arvena::excel::CompactExcelPath(x.book));
+      dialog.resize(900, 600);
+      dialog.show();
+      QApplication::processEvents();
+      const QImage shown = dialog.grab().toImage();
+      if (shown.isNull()) state.SkipWithError("the dialog was not painted");
+      const char* tags[] = {"{nbr}", "{name}", "{hdim}", "{vdim}"};
+      for (int c = 1; c <= 4; ++c) dialog.SetColumnTag(c, tags[c - 1]);
+      dialog.SelectRows(2, n + 1);
+      dialog.accept();
+      if (dialog.result() != QDialog::Accepted) return state.SkipWithError("OK was refused");
+      choice = dialog.Choice();
+    }
+    arvena::excel::CloseAfterReading(*context);
+    context.reset();
+    choice.unitSize = 384.0;
+    const int link = arvena::interaction::StoreImportLink(choice);
+    made = arvena::interaction::MakeImportedSpaces(block(x), choice, link).made;
+    state.PauseTiming();
+    if (made != linkableRows(n)) state.SkipWithError("not every linkable row became a space");
+    clearDrawing();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = n;
+  state.counters["peak_MB"] = peakMegabytes();
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -169,7 +308,7 @@ void ReExportLinkedRows(benchmark::State& state) {
   writeRooms(x.server, x.book, n);
   const arvena::excel::ImportChoice choice = readChoice(x.book, n);
   const int link = arvena::interaction::StoreImportLink(choice);
-  if (arvena::interaction::MakeImportedSpaces(block(x), choice, link) != n)
+  if (arvena::interaction::MakeImportedSpaces(block(x), choice, link).made != n)
     return state.SkipWithError("not every row became a space");
   for (auto _ : state) {
     arvena::excel::SpaceList list = arvena::excel::BuildSpaceList();
@@ -182,7 +321,16 @@ void ReExportLinkedRows(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ImportRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenpyxlReadOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeSpaces)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportRows)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportWithDialog)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReExportLinkedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

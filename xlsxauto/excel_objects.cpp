@@ -216,6 +216,7 @@ void assignCell(SheetCells& cells, int row, int column, const Variant& value) {
     return;
   Cell& cell = existing ? *existing : cells.at(row, column);
   cells.dropFormula(cell);
+  cell.written = true;
   cell.text.clear();
   cell.number = 0;
   switch (value.kind()) {
@@ -351,6 +352,7 @@ class RangeObject final : public automation::Dispatch {
       return readValue();
     }
     if (how == Invocation::Put) unknownMember("Range", member);
+    if (sameName(member, "HasFormula")) return hasFormula();
     if (sameName(member, "Row")) return top_;
     if (sameName(member, "Column")) return left_;
     if (sameName(member, "Count"))
@@ -387,6 +389,20 @@ class RangeObject final : public automation::Dispatch {
                  static_cast<std::size_t>(c->first - left_ + 1)) = variantOfCell(&c->second);
     }
     return array;
+  }
+
+  // True when every cell of the range holds a formula, false when none does, null when some do.
+  Variant hasFormula() const {
+    std::int64_t withFormula = 0;
+    for (auto r = sheet_->cells.rows.lower_bound(top_);
+         r != sheet_->cells.rows.end() && r->first <= bottom_; ++r) {
+      const auto& rowCells = r->second.cells;
+      for (auto c = rowCells.lower_bound(left_); c != rowCells.end() && c->first <= right_; ++c)
+        if (!c->second.formula.empty()) ++withFormula;
+    }
+    if (withFormula == 0) return false;
+    const std::int64_t all = static_cast<std::int64_t>(bottom_ - top_ + 1) * (right_ - left_ + 1);
+    return withFormula == all ? Variant(true) : Variant::null();
   }
 
   void writeValue(const Variant& value) {

@@ -102,11 +102,13 @@ void SheetCells::dropFormula(Cell& cell) {
           other.formula.clear();
           other.sharedGroup = -1;
           other.sharedMaster = false;
+          other.written = true;
         }
   }
   cell.formula.clear();
   cell.sharedGroup = -1;
   cell.sharedMaster = false;
+  cell.written = true;
   formulaDropped = true;
 }
 
@@ -261,7 +263,33 @@ SheetCells readSheetCells(const pugi::xml_node& sheetData,
   return cells;
 }
 
-void appendSheetRows(std::string& out, const SheetCells& cells) {
+OriginalCells::OriginalCells(const pugi::xml_node& sheetData) {
+  int row = 0;
+  for (pugi::xml_node rowNode = sheetData.first_child(); rowNode;
+       rowNode = rowNode.next_sibling()) {
+    if (rowNode.type() != pugi::node_element || localName(rowNode) != "row") continue;
+    pugi::xml_attribute r = attributeNamed(rowNode, "r");
+    row = r ? r.as_int() : row + 1;
+    int column = 0;
+    for (pugi::xml_node c = rowNode.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || localName(c) != "c") continue;
+      int refRow = 0;
+      if (pugi::xml_attribute ref = attributeNamed(c, "r")) {
+        if (!parseCellReference(ref.value(), refRow, column)) continue;
+      } else {
+        ++column;
+      }
+      cells_[{row, column}] = c;
+    }
+  }
+}
+
+pugi::xml_node OriginalCells::find(int row, int column) const {
+  auto it = cells_.find({row, column});
+  return it == cells_.end() ? pugi::xml_node() : it->second;
+}
+
+void appendSheetRows(std::string& out, const SheetCells& cells, const OriginalCells* original) {
   for (const auto& [row, sheetRow] : cells.rows) {
     if (sheetRow.cells.empty() && sheetRow.attributes.empty()) continue;
     std::string rowText = std::to_string(row);
@@ -281,6 +309,13 @@ void appendSheetRows(std::string& out, const SheetCells& cells) {
     }
     out += '>';
     for (const auto& [column, cell] : sheetRow.cells) {
+      if (pugi::xml_node kept =
+              cell.written || !original ? pugi::xml_node() : original->find(row, column)) {
+        if (!attributeNamed(kept, "r"))
+          kept.prepend_attribute("r").set_value((columnLetters(column) + rowText).c_str());
+        appendNode(out, kept);
+        continue;
+      }
       out += "<c r=\"";
       out += columnLetters(column);
       out += rowText;

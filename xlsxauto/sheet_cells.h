@@ -24,6 +24,10 @@ struct Cell {
   // master); the others name the group.
   int sharedGroup = -1;  // the group's number (si), -1 for none
   bool sharedMaster = false;
+  // The cell was written (or lost its formula) since reading. A cell that was not is written back
+  // with its XML exactly as read: every attribute (a dynamic array's cm, value metadata, phonetic
+  // marks), its shared-string reference, its formula and value.
+  bool written = false;
 };
 
 struct SheetRow {
@@ -41,7 +45,7 @@ struct SheetCells {
   Cell& at(int row, int column);
   // Takes the formula out of a cell, keeping its value. When the cell holds a shared formula's
   // text, the other cells of its group lose theirs too (they would name a formula no longer
-  // written), also keeping their values.
+  // written), also keeping their values; all of them count as written.
   void dropFormula(Cell& cell);
 };
 
@@ -51,9 +55,22 @@ struct SheetCells {
 SheetCells readSheetCells(const pugi::xml_node& sheetData,
                           const std::vector<std::string>& sharedStrings);
 
-// The row elements of sheetData for the cells (in the spreadsheet namespace, unprefixed), texts
-// written inline so that the shared string table stays as it was.
-void appendSheetRows(std::string& out, const SheetCells& cells);
+// The cell elements of a sheetData as read, by their place on the sheet (row, column): where
+// readSheetCells put each cell.
+class OriginalCells {
+ public:
+  explicit OriginalCells(const pugi::xml_node& sheetData);
+  // The element of the cell at (row, column); null when none was read there.
+  pugi::xml_node find(int row, int column) const;
+
+ private:
+  std::map<std::pair<int, int>, pugi::xml_node> cells_;
+};
+
+// The row elements of sheetData for the cells (in the spreadsheet namespace, unprefixed). A cell
+// that was written is made from its value, a text inline so that the shared string table stays as
+// it was; a cell that was not is its original element (given an r when it had none).
+void appendSheetRows(std::string& out, const SheetCells& cells, const OriginalCells* original);
 
 // The used area as "A1:L100" ("A1" for an empty sheet).
 std::string usedArea(const SheetCells& cells);

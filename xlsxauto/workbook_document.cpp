@@ -391,7 +391,8 @@ std::string WorkbookDocument::sheetPart(const Worksheet& sheet) const {
       out.pop_back();
       out += " xmlns=\"" + std::string(kMainNamespace) + "\">";
     }
-    appendSheetRows(out, sheet.cells);
+    const OriginalCells kept(sheetData);
+    appendSheetRows(out, sheet.cells, &kept);
     out += "</" + std::string(sheetData.name()) + ">";
   }
   out += "</" + std::string(root.name()) + ">";

@@ -71,7 +71,7 @@ Variant fieldCell(const model::UserFieldValue& field, const CellUnits& units) {
 }  // namespace
 
 std::string LengthUnitName(double unitSize, double clipboardUnit, std::string_view clipboardLabel) {
-  if (unitSize == clipboardUnit) return std::string(clipboardLabel);
+  if (unitSize == clipboardUnit && !clipboardLabel.empty()) return std::string(clipboardLabel);
   for (const UnitName& u : kUnitNames)
     if (std::abs(unitSize - u.size) < 0.00001) return LabelText(u.label).label;
   return "?units?";

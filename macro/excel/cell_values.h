@@ -34,8 +34,10 @@ struct CellUnits {
 // one (else the clipboard's length unit) and its name.
 CellUnits CurrentCellUnits(std::optional<double> sheetUnit);
 
-// The name of a length unit of the given size: the clipboard's unit label when it is that unit,
-// else inch, foot, millimetre, centimetre or metre by size, else "?units?".
+// The name of a length unit of the given size: the clipboard's unit label when it is that unit
+// and the label names it, else inch, foot, millimetre, centimetre or metre by size, else
+// "?units?". Feet and inches and the host's own scale carry no label of their own, so a drawing in
+// feet and inches names its foot by size.
 std::string LengthUnitName(double unitSize, double clipboardUnit, std::string_view clipboardLabel);
 
 // What a space is made of for its cells.

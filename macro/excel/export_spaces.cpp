@@ -138,6 +138,7 @@ void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view ta
     return;
   }
   const std::string link(target);
+  std::vector<std::string> unlinked;  // spaces written to rows no record can name
   const auto rowsFor = [&](const Object& sheet) {
     if (otherFile) {
       int row = FirstFreeRow(sheet, rowsAbove, afterLast);
@@ -176,7 +177,11 @@ void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view ta
           for (const SpaceListEntry& other : list.entries)
             units.drawingTotalArea += areaOf(other.address);
       }
-      if (otherFile && choice.updateLinks && n > 0) {
+      if (otherFile && choice.updateLinks && n > 0 && e.row > kLastLinkedRow) {
+        // The record's row field cannot hold the row: the space keeps its earlier link rather
+        // than one to a wrong row.
+        unlinked.push_back(e.number.empty() ? e.name : e.number);
+      } else if (otherFile && choice.updateLinks && n > 0) {
         space->record.ExcelRow = static_cast<std::int16_t>(e.row);
         space->record.ExcelNdx = static_cast<std::int16_t>(n);
         model::WriteSpaceAtr(space->polyline, space->record);
@@ -195,6 +200,14 @@ void WriteLinkTarget(ExcelContext& context, SpaceList& list, std::string_view ta
     return rows;
   };
   WriteExportTarget(context, *parts, rowsFor, choice.deleteReplace, choice.openAfterExport);
+  if (!unlinked.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < unlinked.size() && i < kNamedAtMost; ++i)
+      names += (i ? ", " : "") + unlinked[i];
+    if (unlinked.size() > kNamedAtMost)
+      names += " and " + std::to_string(unlinked.size() - kNamedAtMost) + " more";
+    MessageInformation(kRowsBeyondLinksMessage, {std::to_string(kLastLinkedRow), names});
+  }
 }
 
 void ExportToLinkedRows(ExcelContext& context, SpaceList& list, const ExportChoice& choice) {

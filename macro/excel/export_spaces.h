@@ -14,6 +14,9 @@ namespace arvena::excel {
 
 // Shown when some picked spaces have no linked row (a linked export writes the others).
 inline constexpr int kSpacesWithoutRowMessage = 125;
+// Shown when spaces sent to another file with "update links" went to rows beyond the last row a
+// record can name: they were written and keep their earlier links.
+inline constexpr int kRowsBeyondLinksMessage = 71;
 
 struct SpaceListEntry {
   std::string number;

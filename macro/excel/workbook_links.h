@@ -6,11 +6,18 @@
 // sheet's lengths are written.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace arvena::excel {
+
+// The last sheet row a space's record can link to: its row field holds 16 bits with a sign.
+inline constexpr int kLastLinkedRow = 32767;
+// The most rows, cells or spaces a closing message of the exchange names one by one; it counts
+// the rest.
+inline constexpr std::size_t kNamedAtMost = 20;
 
 inline constexpr int kMaxLinks = 9999;
 inline constexpr std::string_view kExcelFolderMark = "|pathxls|";

@@ -40,6 +40,9 @@ using excel::ImportGrid;
 constexpr const char* kLastWorkbookSetting = "QvzrLastXl";
 constexpr const char* kWorkbookFilter = "Excel Files (*.xls *.xlsx)";
 constexpr int kImportCaptionMessage = 69;
+// Told after an import that skipped rows or read formulas without values: the spaces made, then
+// the rows and cells.
+constexpr int kImportNotesMessage = 70;
 // Host angle styles that read angles as radians and as grads; any other reads degrees.
 constexpr std::int32_t kAngleStyleRadians = 4;
 constexpr std::int32_t kAngleStyleGrads = 5;
@@ -229,26 +232,32 @@ int StoreImportLink(const ImportChoice& choice) {
   const int n = excel::LinkIndex(choice.link, true);
   if (n <= 0) return 0;
   std::vector<std::string> header;
-  if (!choice.grid.cells.empty()) header = choice.grid.cells.front();
+  if (choice.grid) header = choice.grid->headerRow();
   excel::SaveColumnMap(excel::LinkMapPrefix(n), header, 1);
   excel::StoreSheetUnitSize(n, choice.unitSize);
   return n;
 }
 
-int MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
+ImportResult MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
+  ImportResult result;
+  if (!choice.grid) return result;
+  const ImportGrid& grid = *choice.grid;
   const FillSettings remembered{l.PlnFill, l.FillColours[0]};
   const double unit = choice.unitSize;
   Point at{};
   host().view_getcurr(&at);
   at.z = host().zbase();
-  int made = 0;
   CutTexts notes;
-  const int last = std::min(choice.lastRow, choice.grid.rows() - 1);
+  const int last = std::min(choice.lastRow, grid.rows() - 1);
   for (int row = std::max(choice.firstRow, 1); row <= last; ++row) {
-    const auto v = rowValues(l, choice.grid, row, unit, remembered, &notes);
+    if (auto reason = excel::RowSkipReason(grid, row)) {
+      result.skipped.push_back({row, std::move(*reason)});
+      continue;
+    }
+    const auto v = rowValues(l, grid, row, unit, remembered, &notes);
     if (!v) continue;
-    const double width = *rowReal(choice.grid, row, "hdim") * unit;
-    const double depth = *rowReal(choice.grid, row, "vdim") * unit;
+    const double width = *rowReal(grid, row, "hdim") * unit;
+    const double depth = *rowReal(grid, row, "vdim") * unit;
     l.PlnFill = v->fill ? 1 : 0;
     l.FillColours[0] = v->colour;
     host().stopgroup();
@@ -256,14 +265,15 @@ int MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int link) {
         geometry::RectangleFromCorner(at, geometry::rect_corner::LowerLeft, width, depth, 0.0);
     geometry::MakeClosedOutline(l.Ent, corners);
     at.x += width + (l.DefCntr ? 0.0 : l.WalWidth);
+    // RowSkipReason leaves only rows the record's 16-bit row field holds.
     const SheetRow sheetRow{static_cast<std::int16_t>(link), static_cast<std::int16_t>(row)};
     if (!CreateSpaceFromValues(l, *v, sheetRow)) break;
-    ++made;
+    ++result.made;
   }
   l.PlnFill = remembered.fill;
   l.FillColours[0] = remembered.colour;
   tellCutTexts(notes);
-  return made;
+  return result;
 }
 
 void ImportSpaces(MacroLocals& l) {
@@ -285,9 +295,14 @@ void ImportSpaces(MacroLocals& l) {
     model::SaveStr(kLastWorkbookSetting, compacted);
     link = StoreImportLink(*choice);
   }
-  const int made = link > 0 ? MakeImportedSpaces(l, *choice, link) : 0;
+  const ImportResult result = link > 0 ? MakeImportedSpaces(l, *choice, link) : ImportResult{};
   if (undo) host().UndoEndTransaction();
-  if (made > 0 && l.AddToReports) reports::RefreshReports();
+  if (result.made > 0 && l.AddToReports) reports::RefreshReports();
+  const std::string notes = excel::ImportNotes(
+      result.skipped,
+      choice->grid ? excel::UncomputedTaggedCells(*choice->grid, choice->firstRow, choice->lastRow)
+                   : std::vector<std::string>{});
+  if (!notes.empty()) MessageInformation(kImportNotesMessage, {std::to_string(result.made), notes});
 }
 
 }  // namespace arvena::interaction

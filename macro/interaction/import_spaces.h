@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "macro/excel/import_rows.h"
 #include "macro/host/macro_locals.h"
@@ -15,11 +16,17 @@ namespace arvena::interaction {
 // number is free.
 int StoreImportLink(const excel::ImportChoice& choice);
 
-// Makes one space per chosen row whose {hdim} and {vdim} read as numbers above 0, side by side
-// from the centre of the current view to the right, each linked to link and its row, with its
-// label; categories named that the drawing does not know are made through the new-category
-// prompt. Returns the number of spaces made. The fill settings are put back afterwards.
-int MakeImportedSpaces(MacroLocals& l, const excel::ImportChoice& choice, int link);
+// What an import made of the chosen rows.
+struct ImportResult {
+  int made = 0;                            // spaces made
+  std::vector<excel::SkippedRow> skipped;  // rows that made none, with the reason
+};
+
+// Makes one space per chosen row whose {hdim} and {vdim} read as numbers above 0 and that a record
+// can link to (excel::RowSkipReason), side by side from the centre of the current view to the
+// right, each linked to link and its row, with its label; categories named that the drawing does
+// not know are made through the new-category prompt. The fill settings are put back afterwards.
+ImportResult MakeImportedSpaces(MacroLocals& l, const excel::ImportChoice& choice, int link);
 
 // The import entry point (Excel menu F1). A workbook that cannot be opened, or an import the user
 // cancels, leaves the drawing as it was.

@@ -92,7 +92,7 @@ QString ColumnMapCellText(const QString& caption) {
   return t;
 }
 
-ColumnMapMenu::ColumnMapMenu(QTableWidget& table, ColumnMapMenuKind kind, int firstColumn)
+ColumnMapMenu::ColumnMapMenu(QTableView& table, ColumnMapMenuKind kind, int firstColumn)
     : QObject(&table), table_(table), firstColumn_(firstColumn) {
   menu_ = new QMenu(&table);
   menu_->setObjectName(QStringLiteral("pmColumnMap"));
@@ -108,9 +108,19 @@ ColumnMapMenu::ColumnMapMenu(QTableWidget& table, ColumnMapMenuKind kind, int fi
   }
   viewport_ = table_.viewport();
   viewport_->installEventFilter(this);
-  connect(&table_, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
-    if (row == 0) RememberColumn(column);
-  });
+  connect(table_.selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && current.row() == 0) RememberColumn(current.column());
+          });
+}
+
+int ColumnMapMenu::columnCount() const {
+  return table_.model() ? table_.model()->columnCount() : 0;
+}
+
+QString ColumnMapMenu::cellText(int tableColumn) const {
+  if (!table_.model()) return {};
+  return table_.model()->index(0, tableColumn).data().toString();
 }
 
 void ColumnMapMenu::addItem(QMenu& menu, const ColumnMapMenuItem& item) {
@@ -120,7 +130,7 @@ void ColumnMapMenu::addItem(QMenu& menu, const ColumnMapMenuItem& item) {
 }
 
 void ColumnMapMenu::RememberColumn(int tableColumn) {
-  if (tableColumn >= firstColumn_ && tableColumn < table_.columnCount()) column_ = tableColumn;
+  if (tableColumn >= firstColumn_ && tableColumn < columnCount()) column_ = tableColumn;
 }
 
 QString ColumnMapMenu::LettersOf(int tableColumn) const {
@@ -128,27 +138,31 @@ QString ColumnMapMenu::LettersOf(int tableColumn) const {
 }
 
 void ColumnMapMenu::SetCell(int tableColumn, const QString& text) {
-  QTableWidgetItem* cell = table_.item(0, tableColumn);
+  auto* widget = qobject_cast<QTableWidget*>(&table_);
+  if (!widget) {
+    if (table_.model()) table_.model()->setData(table_.model()->index(0, tableColumn), text);
+    return;
+  }
+  QTableWidgetItem* cell = widget->item(0, tableColumn);
   if (!cell) {
     cell = new QTableWidgetItem;
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    table_.setItem(0, tableColumn, cell);
+    widget->setItem(0, tableColumn, cell);
   }
   cell->setText(text);
 }
 
 void ColumnMapMenu::Choose(const ColumnMapMenuItem& item) {
-  if (column_ < firstColumn_ || column_ >= table_.columnCount()) return;
+  if (column_ < firstColumn_ || column_ >= columnCount()) return;
   if (item.number == kClearColumnItem) {
     SetCell(column_, LettersOf(column_));
     return;
   }
   const QString text = ColumnMapCellText(item.caption);
   SetCell(column_, text);
-  for (int c = firstColumn_; c < table_.columnCount(); ++c) {
+  for (int c = firstColumn_; c < columnCount(); ++c) {
     if (c == column_) continue;
-    const QTableWidgetItem* cell = table_.item(0, c);
-    if (cell && cell->text() == text) SetCell(c, LettersOf(c));
+    if (cellText(c) == text) SetCell(c, LettersOf(c));
   }
 }
 

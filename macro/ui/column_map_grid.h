@@ -60,8 +60,10 @@ QString ColumnMapCellText(const QString& caption);
 // A, B, ...; columns before it (row numbers) take no tags.
 class ColumnMapMenu : public QObject {
  public:
-  // Builds the menu for the table (which owns it) and starts watching presses on its row 0.
-  ColumnMapMenu(QTableWidget& table, ColumnMapMenuKind kind, int firstColumn);
+  // Builds the menu for the table (which owns it) and starts watching presses on its row 0. A
+  // table that is not a QTableWidget must have its model set first; its row 0 takes the texts
+  // through the model's setData.
+  ColumnMapMenu(QTableView& table, ColumnMapMenuKind kind, int firstColumn);
 
   QMenu& Menu() const { return *menu_; }
 
@@ -85,8 +87,10 @@ class ColumnMapMenu : public QObject {
 
  private:
   void addItem(QMenu& menu, const ColumnMapMenuItem& item);
+  int columnCount() const;
+  QString cellText(int tableColumn) const;
 
-  QTableWidget& table_;
+  QTableView& table_;
   QMenu* menu_ = nullptr;
   QObject* viewport_ = nullptr;  // where presses are watched
   int firstColumn_ = 0;

@@ -4,10 +4,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -20,6 +21,7 @@
 #include "macro/model/label_layer_option.h"
 #include "macro/ui/column_map_grid.h"
 #include "macro/ui/dcad_edit.h"
+#include "macro/ui/import_grid_model.h"
 #include "macro/ui/label_layer_controls.h"
 #include "macro/ui/modal.h"
 
@@ -62,9 +64,14 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
   sheetRow->addWidget(cbSheets_, 1);
   layout->addLayout(sheetRow);
 
-  stringGrid_ = AddControl(new QTableWidget(this), QStringLiteral("StringGrid1"));
+  // The view asks the model only for the rows on screen; rows keep one height, so that a sheet of
+  // many rows is never measured row by row.
+  stringGrid_ = AddControl(new QTableView(this), QStringLiteral("StringGrid1"));
+  model_ = new ImportGridModel(stringGrid_);
+  stringGrid_->setModel(model_);
   stringGrid_->horizontalHeader()->hide();
   stringGrid_->verticalHeader()->hide();
+  stringGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   stringGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   stringGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   stringGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,10 +128,10 @@ TImportXL::TImportXL(automation::Object workbook, const std::string& fullPath,
     connect(button, &QRadioButton::clicked, this, [this, size = size] { unitChosen(size); });
   connect(rbCustom_, &QRadioButton::clicked, this, [this] { dceCustomUnits_->setEnabled(true); });
   connect(cbSheets_, &QComboBox::activated, this, [this] { PopulateGrid(); });
-  connect(stringGrid_, &QTableWidget::currentCellChanged, this,
-          [this](int row, int column) { cellChanged(row, column); });
-  connect(stringGrid_, &QTableWidget::itemSelectionChanged, this, [this] {
-    if (stringGrid_->currentRow() > 0) selection_ = selectedRows();
+  connect(stringGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { cellChanged(current.row(), current.column()); });
+  connect(stringGrid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (stringGrid_->currentIndex().row() > 0) selection_ = selectedRows();
   });
 
   tagMenu_ = new ColumnMapMenu(*stringGrid_, ColumnMapMenuKind::ImportTags, 1);
@@ -145,29 +152,22 @@ std::string TImportXL::linkText() const {
 }
 
 void TImportXL::PopulateGrid() {
-  grid_ = excel::ImportGrid{};
+  auto grid = std::make_shared<excel::ImportGrid>();
   try {
     const automation::Object sheet = automation::getObject(
         workbook_, "WorkSheets", {automation::Variant(cbSheets_->currentText().toStdString())});
-    grid_ = excel::LoadImportGrid(sheet, ExcelNdx(), [](int row, int column, const std::string& e) {
+    *grid = excel::LoadImportGrid(sheet, ExcelNdx(), [](int row, int column, const std::string& e) {
       MessageInformation(kMsgExcelFailed, {e});
       MessageInformation(kMsgExcelFailed,
                          {"ROW:" + std::to_string(row) + "  COL:" + std::to_string(column)});
     });
   } catch (const automation::AutomationError& e) {
     MessageInformation(kMsgExcelFailed, {e.what()});
-    grid_ = excel::ImportGrid{};
+    *grid = excel::ImportGrid{};
   }
-  const QSignalBlocker block(stringGrid_);
-  stringGrid_->clear();
-  stringGrid_->setRowCount(std::max(grid_.rows(), 1));
-  stringGrid_->setColumnCount(std::max(grid_.columns(), 1));
-  for (int r = 0; r < grid_.rows(); ++r)
-    for (int c = 0; c < grid_.columns(); ++c)
-      if (r == 0 && c >= 1)
-        tagMenu_->SetCell(c, qs(grid_.at(r, c)));
-      else
-        stringGrid_->setItem(r, c, new QTableWidgetItem(qs(grid_.at(r, c))));
+  grid_ = std::move(grid);
+  const QSignalBlocker block(stringGrid_->selectionModel());
+  model_->SetGrid(grid_);
   stringGrid_->setColumnWidth(0, stringGrid_->horizontalHeader()->defaultSectionSize() / 2);
   stringGrid_->clearSelection();
   selection_ = {0, 0};
@@ -204,7 +204,7 @@ void TImportXL::unitChosen(double size) {
 }
 
 void TImportXL::SetColumnTag(int column, const std::string& tag) {
-  if (column < 1 || column >= stringGrid_->columnCount()) return;
+  if (column < 1 || column >= model_->columnCount()) return;
   for (const ColumnMapMenuItem& item : ColumnMapMenuItems(ColumnMapMenuKind::ImportTags)) {
     const bool clearing = item.number == kClearColumnItem;
     if (clearing ? !tag.empty() : ColumnMapCellText(item.caption).toStdString() != tag) continue;
@@ -214,33 +214,28 @@ void TImportXL::SetColumnTag(int column, const std::string& tag) {
   }
 }
 
-// The grid's header as the tag menu left it.
-void TImportXL::takeHeader() {
-  if (grid_.cells.empty()) return;
-  for (int c = 1; c < grid_.columns() && c < stringGrid_->columnCount(); ++c)
-    if (const QTableWidgetItem* cell = stringGrid_->item(0, c))
-      grid_.at(0, c) = cell->text().toStdString();
-}
-
 void TImportXL::SelectRows(int first, int last) {
-  const QSignalBlocker block(stringGrid_);
+  QItemSelectionModel* selection = stringGrid_->selectionModel();
+  const QSignalBlocker block(selection);
   stringGrid_->clearSelection();
-  if (first < 1 || last < first || last >= grid_.rows()) {
+  if (!grid_ || first < 1 || last < first || last >= grid_->rows()) {
     selection_ = {0, 0};
     return;
   }
-  stringGrid_->setRangeSelected(
-      QTableWidgetSelectionRange(first, 0, last, stringGrid_->columnCount() - 1), true);
+  selection->select(
+      QItemSelection(model_->index(first, 0), model_->index(last, model_->columnCount() - 1)),
+      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   selection_ = {first, last};
+  stringGrid_->viewport()->update();
 }
 
 std::pair<int, int> TImportXL::selectedRows() const {
   int first = 0, last = 0;
-  for (const QTableWidgetSelectionRange& r : stringGrid_->selectedRanges()) {
-    const int top = std::max(r.topRow(), 1);
-    if (r.bottomRow() < top) continue;
+  for (const QItemSelectionRange& r : stringGrid_->selectionModel()->selection()) {
+    const int top = std::max(r.top(), 1);
+    if (r.bottom() < top) continue;
     first = first == 0 ? top : std::min(first, top);
-    last = std::max(last, r.bottomRow());
+    last = std::max(last, r.bottom());
   }
   return {first, last};
 }
@@ -255,8 +250,7 @@ void TImportXL::cellChanged(int row, int column) {
   if (row > 0) selection_ = selectedRows();
 }
 
-excel::ImportChoice TImportXL::Choice() {
-  takeHeader();
+excel::ImportChoice TImportXL::Choice() const {
   excel::ImportChoice choice;
   choice.link = linkText();
   choice.grid = grid_;
@@ -267,11 +261,11 @@ excel::ImportChoice TImportXL::Choice() {
 }
 
 void TImportXL::accept() {
-  takeHeader();
-  if (selection_.first < 1) return MessageInformation(kMsgNoRows);
-  if (excel::TagColumn(grid_, "hdim") == 0) return MessageInformation(kMsgNoHdim);
-  if (excel::TagColumn(grid_, "vdim") == 0) return MessageInformation(kMsgNoVdim);
-  if (excel::TagColumn(grid_, "nbr") == 0 && excel::TagColumn(grid_, "name") == 0)
+  if (selection_.first < 1 || !grid_) return MessageInformation(kMsgNoRows);
+  const excel::ImportGrid& grid = *grid_;
+  if (excel::TagColumn(grid, "hdim") == 0) return MessageInformation(kMsgNoHdim);
+  if (excel::TagColumn(grid, "vdim") == 0) return MessageInformation(kMsgNoVdim);
+  if (excel::TagColumn(grid, "nbr") == 0 && excel::TagColumn(grid, "name") == 0)
     return MessageInformation(kMsgNoName);
   std::vector<std::string> numeric;
   if (const model::UserFieldDefList* fields = model::CurrentUserFields())
@@ -280,7 +274,7 @@ void TImportXL::accept() {
           def.numeric != model::UserFieldType::area)
         numeric.push_back(def.tag);
   for (int r = selection_.first; r <= selection_.second; ++r)
-    if (const auto problem = excel::RowProblem(grid_, r, numeric))
+    if (const auto problem = excel::RowProblem(grid, r, numeric))
       return MessageInformation(kMsgExcelFailed, {*problem});
   model::SaveLabelLayerChoice(ReadLabelLayerChoice(*cbLblLyr_, *edLyrIx_));
   DialogBase::accept();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,11 +16,12 @@
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace arvena::ui {
 
 class ColumnMapMenu;
+class ImportGridModel;
 class TDcadEdit;
 
 class TImportXL : public DialogBase {
@@ -41,13 +43,12 @@ class TImportXL : public DialogBase {
   // Chooses sheet rows first..last.
   void SelectRows(int first, int last);
 
-  // What the dialog confirmed.
-  excel::ImportChoice Choice();
+  // What the dialog confirmed; the grid is the one shown (not copied).
+  excel::ImportChoice Choice() const;
 
   void accept() override;
 
  private:
-  void takeHeader();
   void unitChosen(double size);
   void showUnit(double size);
   void cellChanged(int row, int column);
@@ -56,12 +57,13 @@ class TImportXL : public DialogBase {
 
   automation::Object workbook_;
   std::string compactedPath_;
-  excel::ImportGrid grid_;
+  std::shared_ptr<excel::ImportGrid> grid_;
   std::pair<int, int> selection_{0, 0};  // rows kept while a header cell is chosen
   double dfltDimension_ = 1.0;
 
   QComboBox* cbSheets_ = nullptr;
-  QTableWidget* stringGrid_ = nullptr;
+  QTableView* stringGrid_ = nullptr;
+  ImportGridModel* model_ = nullptr;
   ColumnMapMenu* tagMenu_ = nullptr;
   QRadioButton* rbFeet_ = nullptr;
   QRadioButton* rbInches_ = nullptr;

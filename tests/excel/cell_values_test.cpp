@@ -134,13 +134,52 @@ TEST_F(CellValues, SheetUnitWinsOverTheClipboardsLengthUnit) {
   } restore;
   const double clipboard = labels::DimensionUnitSize(FormatTarget::Clipboard);
   EXPECT_EQ(CurrentCellUnits(std::nullopt).length, clipboard);
-  EXPECT_EQ(CurrentCellUnits(std::nullopt).lengthLabel,
-            labels::DimensionUnitLabel(FormatTarget::Clipboard));
+  // A fresh start's clipboard format has no unit text: the unit is still named.
+  EXPECT_FALSE(CurrentCellUnits(std::nullopt).lengthLabel.empty());
   const double other = clipboard == 100.0 ? 200.0 : 100.0;
   const CellUnits sheet = CurrentCellUnits(other);
   EXPECT_EQ(sheet.length, other);
   EXPECT_EQ(sheet.lengthLabel, "?units?");
   EXPECT_EQ(sheet.area, labels::AreaUnitSize(FormatTarget::Clipboard, false));
+}
+
+// The unit cell names the sheet's length unit whatever the clipboard's format: a drawing in feet
+// and inches (whose format carries no unit text) names its foot, a labelled unit keeps its label.
+TEST_F(CellValues, UnitCellNamesTheLengthUnitOfEveryClipboardFormat) {
+  std::filesystem::copy_file(std::string(ARVENA_SOURCE_DIR) + "/support/Arvena.lbl",
+                             dir("support") + "mervane/Arvena.lbl");
+  ASSERT_TRUE(LoadMessageFiles("Arvena", true));
+  auto locals = std::make_unique<MacroLocals>();
+  std::memset(static_cast<void*>(locals.get()), 0, sizeof(MacroLocals));
+  processState().locals = locals.get();
+  struct Restore {
+    ~Restore() { processState().locals = nullptr; }
+  } restore;
+  UnitFormat& clipboard =
+      locals->NumFormats[unitFormatIndex(QuantityKind::Dimension, FormatTarget::Clipboard)];
+  const struct {
+    std::uint8_t type;
+    const char* unitText;
+    std::optional<double> sheetUnit;
+    std::string name;
+  } cases[] = {
+      {dimension_type::FeetInches, "", std::nullopt, LabelText(355).label},
+      {dimension_type::FeetInches, "", 32.0, LabelText(322).label},
+      {dimension_type::FeetInches, "", 384.0, LabelText(355).label},
+      {dimension_type::DecimalFeet, "ft", std::nullopt, "ft"},
+      {dimension_type::Meters, "m", std::nullopt, "m"},
+      {dimension_type::Meters, "", std::nullopt, LabelText(255).label},
+      {dimension_type::Millimeters, "mm", 384.0, LabelText(355).label},
+  };
+  for (const auto& c : cases) {
+    clipboard.Type = c.type;
+    dcal::assign(clipboard.UntDp, c.unitText);
+    const CellUnits units = CurrentCellUnits(c.sheetUnit);
+    EXPECT_EQ(units.lengthLabel, c.name) << "type " << int(c.type) << " \"" << c.unitText << "\"";
+    EXPECT_FALSE(units.lengthLabel.empty());
+    SpaceFacts space = sampleSpace();
+    EXPECT_EQ(StandardCellValue("dunit", space, units)->asText(), c.name);
+  }
 }
 
 TEST_F(CellValues, UserFieldsGiveTheSpacesValueElseTheDefault) {

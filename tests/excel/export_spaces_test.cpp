@@ -164,6 +164,45 @@ TEST_F(ExportSpaces, OtherFileFillsRowsBelowTheOnesLeftFreeAndUpdatesLinks) {
   for (const SpaceListEntry& e : list.entries) EXPECT_FALSE(e.selected);
 }
 
+// Rows below 32767 are linked; a space sent to a row beyond it is written there but keeps its
+// earlier link (the record's row field cannot hold the row), and one message names it. A record
+// holding a negative row (written wrapped by an older import) counts as having no row.
+TEST_F(ExportSpaces, RowsBeyondTheLinkableOnesAreWrittenButNotLinked) {
+  const std::string file = workbook("far.xlsx");
+  useLayer("Floor 1");
+  const lgl_addr a = room("101", "Hall", "Circulation", 0);
+  const lgl_addr b = room("102", "Office", "Work", 200);
+  const std::string target = file + "|Rooms";
+  const int n = link(target, {"{nbr}", "{name}"});
+  SpaceList list = BuildSpaceList();
+  ExcelContext context = attach();
+  // Rows 32767 and 32768.
+  WriteLinkTarget(context, list, target, true, 32766, false, {false, true, false});
+  EXPECT_FALSE(context.stopped);
+  ReleaseExcel(context, false);
+  const std::map<std::string, json> expected = {{"A1", "Title"},
+                                                {"A32767", 101.0},
+                                                {"B32767", "Hall"},
+                                                {"A32768", 102.0},
+                                                {"B32768", "Office"}};
+  EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"), expected);
+  EXPECT_EQ(record(a).ExcelRow, 32767);
+  EXPECT_EQ(record(a).ExcelNdx, n);
+  EXPECT_EQ(record(b).ExcelRow, 0);
+  EXPECT_EQ(record(b).ExcelNdx, 0);
+  EXPECT_EQ(count(MessageBoxKind::Information), 1u);
+
+  linkSpace(b, n, -31072);
+  SpaceList again = BuildSpaceList();
+  again.entries[0].selected = false;
+  EXPECT_EQ(ShownLinkedRow(again.entries[1]), "");
+  ExcelContext second = attach();
+  ExportToLinkedRows(second, again, {});
+  ReleaseExcel(second, false);
+  EXPECT_EQ(testing::OpenpyxlCells(file, "Rooms"), expected);
+  EXPECT_EQ(count(MessageBoxKind::Information), 2u) << "the space without a row is reported";
+}
+
 TEST_F(ExportSpaces, LinkedRowsAreRewrittenTargetByTarget) {
   const std::string first = workbook("first.xlsx");
   const std::string second = workbook("second.xlsx");

@@ -267,18 +267,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedChoice{"NoHdim", {}, {{1, "{nbr}"}, {4, "{vdim}"}}, 2, 2, "{hdim}"},
         RefusedChoice{"NoVdim", {}, {{1, "{nbr}"}, {3, "{hdim}"}}, 2, 2, "{vdim}"},
         RefusedChoice{"NoName", {}, {{3, "{hdim}"}, {4, "{vdim}"}}, 2, 2, "{nbr} or {name}"},
-        RefusedChoice{"TextForNumber",
-                      {{1, 1, text("Number")}, {2, 1, "1"}, {2, 3, text("wide")}, {2, 4, "3"}},
-                      {{1, "{nbr}"}, {3, "{hdim}"}, {4, "{vdim}"}},
-                      2,
-                      2,
-                      "Row 2, column C {hdim}: \"wide\" is not a number"},
+        RefusedChoice{
+            "TextForNumber",
+            {{1, 1, text("Number")}, {2, 1, "1"}, {2, 3, "10"}, {2, 4, "3"}, {2, 5, text("high")}},
+            {{1, "{nbr}"}, {3, "{hdim}"}, {4, "{vdim}"}, {5, "{fllvl}"}},
+            2,
+            2,
+            "Row 2, column E {fllvl}: \"high\" is not a number"},
         RefusedChoice{"ErrorValue",
-                      {{1, 1, text("Number")}, {2, 1, "1"}, {2, 3, "10"}, {2, 4, text("#DIV/0!")}},
-                      {{1, "{nbr}"}, {3, "{hdim}"}, {4, "{vdim}"}},
+                      {{1, 1, text("Number")},
+                       {2, 1, "1"},
+                       {2, 2, text("#DIV/0!")},
+                       {2, 3, "10"},
+                       {2, 4, "3"}},
+                      {{1, "{nbr}"}, {2, "{name}"}, {3, "{hdim}"}, {4, "{vdim}"}},
                       2,
                       2,
-                      "Row 2, column D {vdim}: the cell holds an error value"}),
+                      "Row 2, column B {name}: the cell holds an error value"}),
     [](const auto& p) { return std::string(p.param.what); });
 
 // A workbook that cannot be read: message 62 with the reason, and the drawing as it was (not
@@ -361,25 +366,27 @@ TEST_F(ImportTest, TheGridShowsTheSheetAndTheTagsStoredForItsColumns) {
   header[83] = "{name}";
   excel::SaveColumnMap(excel::LinkMapPrefix(1), header, 0);
   chooseFile(book("rooms.xlsx"));
-  std::vector<std::vector<std::string>> cells;
+  std::shared_ptr<const excel::ImportGrid> grid;
   windows_.answers["TImportXL"] = [&](QDialog& d) {
-    cells = static_cast<ui::TImportXL&>(d).Choice().grid.cells;
+    grid = static_cast<ui::TImportXL&>(d).Choice().grid;
     d.reject();
   };
   windows_.install();
   press(keyCode(kFn3));
   press(keyCode(kF1));
-  ASSERT_EQ(cells.size(), 4u);      // the header and rows 1..3
-  ASSERT_EQ(cells[0].size(), 55u);  // row numbers, columns A..D and 50 spare
-  EXPECT_EQ(cells[0][1], "A");
-  EXPECT_EQ(cells[0][42], "{hdim}");
-  EXPECT_EQ(cells[0][43], "{vdim}");
-  EXPECT_EQ(cells[0][44], "AR");
-  EXPECT_EQ(cells[2][0], "2");
-  EXPECT_EQ(cells[1][1], "a");
-  EXPECT_EQ(cells[2][2], "TRUE");
-  EXPECT_EQ(cells[3][4], "7");
-  EXPECT_EQ(cells[3][1], "Hall");
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->rows(), 4);      // the header and rows 1..3
+  ASSERT_EQ(grid->columns(), 55);  // row numbers, columns A..D and 50 spare
+  EXPECT_EQ(grid->at(0, 1), "A");
+  EXPECT_EQ(grid->at(0, 42), "{hdim}");
+  EXPECT_EQ(grid->at(0, 43), "{vdim}");
+  EXPECT_EQ(grid->at(0, 44), "AR");
+  EXPECT_EQ(grid->at(2, 0), "2");
+  EXPECT_EQ(grid->at(1, 1), "a");
+  EXPECT_EQ(grid->at(2, 2), "TRUE");
+  EXPECT_EQ(grid->at(3, 4), "7");
+  EXPECT_EQ(grid->at(3, 1), "Hall");
+  EXPECT_EQ(grid->at(3, 30), "");
 }
 
 // A sheet edited by another program after it was written: the new space takes the edited
@@ -559,6 +566,109 @@ TEST_F(ImportTest, ExportEditElsewhereAndImportAgain) {
     named = named || dcal::str(t.u.txt.str).find("Clean Lab") != std::string::npos;
   EXPECT_TRUE(named);
 }
+
+}  // namespace
+}  // namespace arvena::testing
+
+namespace arvena::testing {
+namespace {
+
+// Rows that make no space are skipped and listed after the import in one message with their
+// reasons: a note or a formula without a computed value where the width or depth belongs, a size
+// of 0, a row beyond the last one a record can link to (never stored wrapped). Cells read as
+// empty because their formula has no stored value are named with how to get the values.
+struct SkippedRows {
+  const char* what;
+  std::vector<Cell> cells;
+  int first, last;
+  std::vector<int> linkedRows;          // the rows of the spaces made, in order
+  std::vector<std::string> messageHas;  // pieces of the one message after the import
+};
+
+class SkippedRowsImport : public ImportTest, public ::testing::WithParamInterface<SkippedRows> {};
+
+TEST_P(SkippedRowsImport, AreListedOnceAfterTheImport) {
+  const SkippedRows& c = GetParam();
+  putCells(book("rooms.xlsx"), "Rooms", c.cells);
+  chooseFile(book("rooms.xlsx"));
+  answerImport(
+      {{1, "{nbr}"}, {2, "{name}"}, {3, "{hdim}"}, {4, "{vdim}"}}, c.first, c.last,
+      [](ui::TImportXL& d) { d.findChild<QAbstractButton*>(QStringLiteral("rbFeet"))->click(); });
+  runImport();
+  EXPECT_FALSE(okLeftOpen_);
+  std::vector<int> rows;
+  for (const entity& e : spaces()) rows.push_back(record(e).ExcelRow);
+  EXPECT_EQ(rows, c.linkedRows);
+  ASSERT_EQ(windows_.messages.size(), 1u);
+  const std::string& message = windows_.messages[0];
+  EXPECT_NE(
+      message.find("Spaces made from the chosen rows: " + std::to_string(c.linkedRows.size())),
+      std::string::npos)
+      << message;
+  for (const std::string& piece : c.messageHas)
+    EXPECT_NE(message.find(piece), std::string::npos) << piece << "\n" << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, SkippedRowsImport,
+    ::testing::Values(
+        SkippedRows{
+            "NotesSizesAndFormulas",
+            {{1, 1, text("Number")},
+             {2, 1, "101"},
+             {2, 2, text("Lab")},
+             {2, 3, "12"},
+             {2, 4, "10"},
+             {3, 1, "102"},
+             {3, 2, text("Note")},
+             {3, 3, text("TBD")},
+             {3, 4, "10"},
+             {4, 1, "103"},
+             {4, 2, text("Store")},
+             {4, 3, "8"},
+             {4, 4, "0"},
+             {5, 1, "104"},
+             {5, 2, text("Hall")},
+             {5, 3, text("=C2*2")},
+             {5, 4, "10"},
+             {6, 1, "105"},
+             {6, 2, text("=B2")},
+             {6, 3, "6"},
+             {6, 4, "9"},
+             {8, 1, "107"},
+             {8, 2, text("Copy")},
+             {8, 3, "5"},
+             {8, 4, "4"}},
+            2,
+            8,
+            {2, 6, 8},
+            {"4 rows were skipped:", "Row 3: {hdim} in column C holds \"TBD\", not a number",
+             "Row 4: {vdim} in column D is 0, not above 0",
+             "Row 5: {hdim} in C5 is a formula without a computed value",
+             "Row 7: {hdim} in column C is empty",
+             "2 cells hold a formula without a computed value and read as empty: C5, B6.",
+             "Open the workbook in a spreadsheet program, save it there"}},
+        SkippedRows{
+            "BeyondTheLastLinkedRow",
+            {{32766, 1, "1"},
+             {32766, 3, "4"},
+             {32766, 4, "5"},
+             {32767, 1, "2"},
+             {32767, 3, "4"},
+             {32767, 4, "5"},
+             {32768, 1, "3"},
+             {32768, 3, "4"},
+             {32768, 4, "5"},
+             {40000, 1, "4"},
+             {40000, 3, "4"},
+             {40000, 4, "5"}},
+            32766,
+            40000,
+            {32766, 32767},
+            {"7233 rows were skipped:",
+             "Row 32768: the row lies beyond row 32767, the last row a space can be linked to",
+             "and 7213 more"}}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace
 }  // namespace arvena::testing

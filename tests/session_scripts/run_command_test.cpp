@@ -41,13 +41,15 @@ class RunCommand : public ::testing::Test {
     return p;
   }
 
-  // Runs the runner; returns its exit status and keeps what it wrote to stderr.
-  int run(const std::string& args) {
+  // Runs the runner (from the folder from, when given); returns its exit status and keeps what it
+  // wrote to stderr.
+  int run(const std::string& args, const fs::path& from = {}) {
     const fs::path err = dir_ / "stderr.txt";
     // Leaks inside system libraries are not ours (tests/lsan.supp names them).
     // A runner that blocks is stopped after five minutes; the Qt notes about a missing runtime
     // folder would show when XDG_RUNTIME_DIR is not set, so it is not.
     const std::string cmd =
+        (from.empty() ? std::string() : "cd '" + from.string() + "' && ") +
         "QT_QPA_PLATFORM=offscreen timeout 300 env -u XDG_RUNTIME_DIR LSAN_OPTIONS=suppressions='" +
         std::string(ARVENA_SOURCE_DIR) + "/tests/lsan.supp' '" + runner_.string() + "' run " +
         args + " --plugin '" + plugin_.string() + "' 2> '" + err.string() + "'";
@@ -77,6 +79,43 @@ TEST_F(RunCommand, PassingScriptExitsZeroAndWritesItsOutputs) {
   // The mode switched in the session is in the drawing written afterwards.
   EXPECT_NE(json.str().find("QvzrInptMode"), std::string::npos);
   EXPECT_TRUE(fs::exists(saved));
+}
+
+// A host folder named relative to where the runner starts is a full path for the whole run, so
+// that workbooks chosen below its Excel folder are linked by the compacted path, on import and on
+// export alike, however the folder is spelled.
+TEST_F(RunCommand, ARelativeFolderGivesCompactedWorkbookLinks) {
+  const std::string script_text =
+      "S3\n"
+      "F1\n"
+      "dialog dlgOpenFile: set fileNameEdit rooms.xlsx; press btnOpen\n"
+      "dialog TImportXL: select StringGrid1 1 2; press miTag_nbr; select StringGrid1 1 3; "
+      "press miTag_hdim; select StringGrid1 1 4; press miTag_vdim; check rbFeet; "
+      "select StringGrid1 3 2; press btnOK\n"
+      "assert count polyline with zrArvenaPln 1\n"
+      "assert setting QvzrXL1 |pathxls|rooms.xlsx|Rooms\n"
+      "assert setting QvzrLastXl |pathxls|rooms.xlsx\n"
+      "F3\n"
+      "dialog TfExportSelect: press btnExportOther\n"
+      "dialog dlgOpenFile: set fileNameEdit copy.xlsx; press btnOpen\n"
+      "dialog TfmExportOptions: set cbSheets Spaces; select sgColMapping 1 1; press miTag_nbr; "
+      "press btnOK\n"
+      "assert setting QvzrXL2 |pathxls|copy.xlsx|Spaces\n"
+      "S0\n";
+  const fs::path s = script(script_text);
+  for (const char* folder : {"run", "./run/", "other/../run", "run/./"}) {
+    fs::remove_all(dir_ / "run");
+    fs::create_directories(dir_ / "run" / "excel");
+    fs::create_directories(dir_ / "other");
+    const std::string put = "/usr/bin/python3 '" + std::string(ARVENA_SOURCE_DIR) +
+                            "/tests/xlsx/openpyxl_tool.py' put '" +
+                            (dir_ / "run" / "excel" / "rooms.xlsx").string() +
+                            "' Rooms '[[1,1,\"Number\"],[2,1,101],[2,2,12],[2,3,10]]'";
+    ASSERT_EQ(std::system(put.c_str()), 0) << put;
+    EXPECT_EQ(run("'" + s.string() + "' --sample --folder '" + folder + "'", dir_), 0)
+        << folder << ": " << stderr_;
+    EXPECT_TRUE(fs::exists(dir_ / "run" / "excel" / "copy.xlsx")) << folder;
+  }
 }
 
 TEST_F(RunCommand, FailingStepExitsOneNamingTheLine) {

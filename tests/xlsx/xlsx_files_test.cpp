@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "fileio/atomic_write.h"
 #include "tests/support/file_size_limit.h"
@@ -191,6 +193,175 @@ TEST_F(XlsxFiles, OverwritingASharedFormulaKeepsTheGroupsValues) {
   EXPECT_NE(rebuilt.find(R"(<c r="D2"><f t="shared" si="1"/><v>6</v></c>)"), std::string::npos)
       << rebuilt;
   EXPECT_EQ(valueAt(sheet(book, 1), 3, 3).asReal(), 6.0);
+}
+
+// The parts of a workbook as Excel writes one: shared strings with rich text runs, cell and value
+// metadata for dynamic arrays, a calculation chain; the sheet's rows as given.
+std::vector<xlsx::PackagePart> excelLikeWorkbook(const std::string& rows) {
+  const std::string ns = "http://schemas.openxmlformats.org/";
+  return {
+      {"[Content_Types].xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<Types xmlns=")" +
+           ns +
+           R"(package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/metadata.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml"/></Types>)"},
+      {"_rels/.rels",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<Relationships xmlns=")" +
+           ns + R"(package/2006/relationships"><Relationship Id="rId1" Type=")" + ns +
+           R"(officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+      {"xl/workbook.xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<workbook xmlns=")" +
+           ns + R"(spreadsheetml/2006/main" xmlns:r=")" + ns +
+           R"(officeDocument/2006/relationships"><sheets><sheet name="Rooms" sheetId="1" r:id="rId1"/></sheets><calcPr calcId="191029"/></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<Relationships xmlns=")" +
+           ns + R"(package/2006/relationships"><Relationship Id="rId1" Type=")" + ns +
+           R"(officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type=")" +
+           ns +
+           R"(officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type=")" +
+           ns +
+           R"(officeDocument/2006/relationships/sheetMetadata" Target="metadata.xml"/></Relationships>)"},
+      {"xl/sharedStrings.xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<sst xmlns=")" +
+           ns +
+           R"(spreadsheetml/2006/main" count="3" uniqueCount="3"><si><r><rPr><b/><sz val="11"/><color rgb="FFFF0000"/><rFont val="Calibri"/></rPr><t>Bold red</t></r><r><rPr><sz val="11"/><rFont val="Calibri"/></rPr><t xml:space="preserve"> and plain</t></r></si><si><t>Lab</t><phoneticPr fontId="1"/></si><si><t>Width</t></si></sst>)"},
+      {"xl/metadata.xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<metadata xmlns=")" +
+           ns +
+           R"(spreadsheetml/2006/main" xmlns:xda="http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray"><metadataTypes count="1"><metadataType name="XLDAPR" minSupportedVersion="120000" copy="1" pasteAll="1" pasteValues="1" merge="1" splitFirst="1" rowColShift="1" clearFormats="1" clearComments="1" assign="1" coerce="1" cellMeta="1"/></metadataTypes><futureMetadata name="XLDAPR" count="1"><bk><extLst><ext uri="{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}"><xda:dynamicArrayProperties fDynamic="1" fCollapsed="0"/></ext></extLst></bk></futureMetadata><cellMetadata count="1"><bk><rc t="1" v="0"/></bk></cellMetadata></metadata>)"},
+      {"xl/worksheets/sheet1.xml",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+       "\r\n"
+       R"(<worksheet xmlns=")" +
+           ns + R"(spreadsheetml/2006/main" xmlns:r=")" + ns +
+           R"(officeDocument/2006/relationships" xmlns:x14ac="http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac"><dimension ref="A1:F6"/><sheetFormatPr defaultRowHeight="15" x14ac:dyDescent="0.25"/><sheetData>)" +
+           rows +
+           R"(</sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)"},
+  };
+}
+
+// Every cell element of a sheet part by its reference.
+std::map<std::string, std::string> cellElements(const std::string& sheet) {
+  std::map<std::string, std::string> cells;
+  for (std::size_t at = sheet.find("<c "); at != std::string::npos;
+       at = sheet.find("<c ", at + 1)) {
+    const std::size_t open = sheet.find('>', at);
+    const std::size_t end =
+        sheet[open - 1] == '/' ? open + 1 : sheet.find("</c>", open) + std::string("</c>").size();
+    const std::string element = sheet.substr(at, end - at);
+    const std::size_t ref = element.find(" r=\"") + 4;
+    cells[element.substr(ref, element.find('"', ref) - ref)] = element;
+  }
+  return cells;
+}
+
+// A cell the stand-in did not write keeps its XML as Excel wrote it: a dynamic array's cm, a
+// shared-string reference to rich text, phonetic and value metadata, shared formulas and their
+// followers, styles; the written cells alone are made anew.
+TEST_F(XlsxFiles, CellsThatWereNotWrittenKeepTheirXml) {
+  const std::string rows =
+      R"(<row r="1" spans="1:6" x14ac:dyDescent="0.25"><c r="A1" t="s"><v>2</v></c><c r="B1" cm="1"><f t="array" ref="B1:B3">SEQUENCE(3)</f><v>1</v></c><c r="C1" s="3"><f t="shared" ref="C1:C4" si="0">B1*2</f><v>2</v></c><c r="D1" t="s" ph="1"><v>1</v></c><c r="E1" vm="1" t="e"><v>#VALUE!</v></c><c r="F1" s="2" t="s"><v>0</v></c></row>)"
+      R"(<row r="2" spans="1:6" ht="21" customHeight="1" x14ac:dyDescent="0.35"><c r="A2" s="1"><v>12.5</v></c><c r="B2"><v>2</v></c><c r="C2" s="3"><f t="shared" si="0"/><v>4</v></c><c r="F2" t="s"><v>0</v></c></row>)"
+      R"(<row r="3" spans="1:6"><c r="A3"><v>8</v></c><c r="B3"><v>3</v></c><c r="C3" s="3"><f t="shared" si="0"/><v>6</v></c><c r="D3" t="str"><f>D1&amp;"!"</f><v>Lab!</v></c></row>)"
+      R"(<row r="4" spans="1:6"><c r="C4" s="3"><f t="shared" si="0"/><v>0</v></c><c r="E4" t="b"><v>1</v></c></row>)"
+      R"(<row r="6"><c r="A6" t="inlineStr"><is><r><rPr><i/></rPr><t>inline</t></r></is></c></row>)";
+  struct Case {
+    const char* what;
+    int row, column;  // the cell written
+    Variant value;
+    std::set<std::string> remade;  // cells whose XML changes: the written one and those it
+                                   // takes a formula from
+  };
+  const Case cases[] = {
+      {"a new cell in an empty row", 5, 2, Variant("new"), {"B5"}},
+      {"a new cell beside kept ones", 2, 4, Variant(7.0), {"D2"}},
+      {"over a rich shared string", 1, 6, Variant("plain"), {"F1"}},
+      {"over a dynamic array's anchor", 1, 2, Variant(9.0), {"B1"}},
+      {"over a shared formula's follower", 3, 3, Variant(1.0), {"C3"}},
+      {"over a shared formula's text", 1, 3, Variant(1.0), {"C1", "C2", "C3", "C4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<xlsx::PackagePart> parts = excelLikeWorkbook(rows);
+    writeFile("excel.xlsx", zipOf(parts));
+    Object app = newApplication();
+    Object book = call(workbooks(app), "Open", {path("excel.xlsx")}).asObject();
+    EXPECT_EQ(valueAt(sheet(book, 1), 1, 6).asText(), "Bold red and plain");
+    put(cell(sheet(book, 1), c.row, c.column), "Value", c.value);
+    call(book, "Save");
+    call(book, "Close");
+
+    const std::map<std::string, std::string> before = cellElements(parts.back().bytes);
+    const std::map<std::string, std::string> after =
+        cellElements(partOf(path("excel.xlsx"), "xl/worksheets/sheet1.xml"));
+    for (const auto& [ref, element] : before) {
+      if (c.remade.contains(ref)) continue;
+      ASSERT_TRUE(after.contains(ref)) << ref;
+      EXPECT_EQ(after.at(ref), element) << ref;
+    }
+    for (const std::string& ref : c.remade) {
+      ASSERT_TRUE(after.contains(ref)) << ref;
+      EXPECT_EQ(after.at(ref).find("cm="), std::string::npos) << after.at(ref);
+      EXPECT_EQ(after.at(ref).find("<f"), std::string::npos) << after.at(ref);
+    }
+    // The shared strings, the metadata and the workbook are the parts as they were.
+    for (const char* name : {"xl/sharedStrings.xml", "xl/metadata.xml", "xl/workbook.xml"})
+      for (const auto& p : parts)
+        if (p.name == name) {
+          EXPECT_EQ(partOf(path("excel.xlsx"), name), p.bytes) << name;
+        }
+    // Read again, every cell has its value: the written one the new one.
+    Object again = call(workbooks(app), "Open", {path("excel.xlsx")}).asObject();
+    EXPECT_EQ(valueAt(sheet(again, 1), 1, 1).asText(), "Width");
+    if (c.row != 1 || c.column != 6) {
+      EXPECT_EQ(valueAt(sheet(again, 1), 1, 6).asText(), "Bold red and plain");
+    }
+    EXPECT_EQ(valueAt(sheet(again, 1), 6, 1).asText(), "inline");
+    const Variant written = valueAt(sheet(again, 1), c.row, c.column);
+    if (c.value.kind() == VariantKind::Text) {
+      EXPECT_EQ(written.asText(), c.value.asText());
+    } else {
+      EXPECT_EQ(written.asReal(), c.value.asReal());
+    }
+    call(again, "Close");
+  }
+}
+
+// Cells written without references (as some generators do) keep their XML too, given the
+// reference of the place they were read at.
+TEST_F(XlsxFiles, CellsWithoutReferencesKeepTheirXmlWithTheirPlaceNamed) {
+  writeFile(
+      "plain.xlsx",
+      zipOf(excelLikeWorkbook(
+          R"(<row r="2"><c t="s"><v>1</v></c><c s="1"><v>5</v></c></row><row><c><v>6</v></c></row>)")));
+  Object app = newApplication();
+  Object book = call(workbooks(app), "Open", {path("plain.xlsx")}).asObject();
+  put(cell(sheet(book, 1), 1, 1), "Value", "top");
+  call(book, "Save");
+  const std::map<std::string, std::string> after =
+      cellElements(partOf(path("plain.xlsx"), "xl/worksheets/sheet1.xml"));
+  const std::map<std::string, std::string> expected = {
+      {"A1", R"(<c r="A1" t="inlineStr"><is><t>top</t></is></c>)"},
+      {"A2", R"(<c r="A2" t="s"><v>1</v></c>)"},
+      {"B2", R"(<c r="B2" s="1"><v>5</v></c>)"},
+      {"A3", R"(<c r="A3"><v>6</v></c>)"},
+  };
+  EXPECT_EQ(after, expected);
+  call(book, "Close");
+  Object again = call(workbooks(app), "Open", {path("plain.xlsx")}).asObject();
+  EXPECT_EQ(valueAt(sheet(again, 1), 2, 1).asText(), "Lab");
+  EXPECT_EQ(valueAt(sheet(again, 1), 3, 1).asReal(), 6.0);
 }
 
 TEST_F(XlsxFiles, RowsGoIntoTheSheetsOwnSheetData) {

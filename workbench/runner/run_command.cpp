@@ -57,8 +57,11 @@ class RunFolder {
  public:
   explicit RunFolder(const std::string& named) {
     if (!named.empty()) {
-      path_ = named;
+      // Made absolute once, here: the host's folders are full paths, as a host's are, so that
+      // paths compared with them (a workbook below the Excel folder) match.
       std::error_code ec;
+      path_ = fs::absolute(named, ec).lexically_normal();
+      if (ec) stop(1, "arvena: cannot find the folder " + named + ": " + ec.message());
       fs::create_directories(path_, ec);
       if (ec) stop(1, "arvena: cannot make the folder " + named + ": " + ec.message());
       return;

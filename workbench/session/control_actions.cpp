@@ -171,13 +171,15 @@ std::string select(QObject& c, const std::string& value) {
     tree->setCurrentItem(it);
     return {};
   }
-  if (auto* table = qobject_cast<QTableWidget*>(&c)) {
+  if (auto* table = qobject_cast<QTableView*>(&c); table && table->model()) {
+    // Any table view, a grid of items or a view over a model of its own.
+    const QAbstractItemModel& model = *table->model();
     const TokenLine t(value);
     auto r = t.size() == 2 ? parseInteger(t[0].text) : std::nullopt;
     auto col = t.size() == 2 ? parseInteger(t[1].text) : std::nullopt;
-    if (!r || !col || *r < 1 || *col < 1 || *r > table->rowCount() || *col > table->columnCount())
+    if (!r || !col || *r < 1 || *col < 1 || *r > model.rowCount() || *col > model.columnCount())
       return "has no cell \"" + value + "\" (row and column count from 1)";
-    table->setCurrentCell(*r - 1, *col - 1);
+    table->setCurrentIndex(model.index(*r - 1, *col - 1));
     return {};
   }
   return "has no items to select";
