@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "macro/model/space_record.h"
+#include "macro/record/space_record.h"
 #include "tests/desktop/desktop_fixture.h"
 #include "tests/desktop/private_home.h"
 #include "tests/support/picture_file.h"
