@@ -14,6 +14,7 @@ packages=(
   libdxflib-dev python3-ezdxf
   python3-openpyxl libreoffice-calc-nogui libxlsxwriter-dev
   fonts-dejavu-core
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 wine64
 )
 
 missing=()

@@ -18,7 +18,7 @@
 #include "macro/model/settings.h"
 #include "macro/model/space_record.h"
 #include "macro/model/space_scan.h"
-#include "macro/ui/copy_dist_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

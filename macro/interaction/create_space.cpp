@@ -18,7 +18,7 @@
 #include "macro/model/space_record.h"
 #include "macro/model/space_tag.h"
 #include "macro/reports/report_refresh.h"
-#include "macro/ui/space_properties_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

@@ -4,8 +4,7 @@
 #include "macro/host/host_api.h"
 #include "macro/host/process_state.h"
 #include "macro/model/catalogue_store.h"
-#include "macro/ui/contour_panel.h"
-#include "macro/ui/export_select_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

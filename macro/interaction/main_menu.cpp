@@ -15,9 +15,7 @@
 #include "macro/interaction/void_states.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
-#include "macro/ui/about_dialog.h"
-#include "macro/ui/contour_panel.h"
-#include "macro/ui/macro_settings_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 
@@ -136,7 +134,7 @@ void keyInput(MacroLocals& l) {
 // Contour mode: the room around the point is traced with the panel's values and becomes a space;
 // when it does not, the traced outline goes again.
 void spaceByContour(MacroLocals& l) {
-  if (ui::TfmContourParameters* panel = ui::ContourPanel()) panel->TakeValues(l);
+  ui::TakeContourPanelValues(l);
   if (!geometry::ContourSearch(l.Pnt1, l.Ent, l.MaxOpening, l.ContourThick)) return;
   host().ent_draw(&l.Ent, 1);
   if (CreateSpace(l, false)) return;

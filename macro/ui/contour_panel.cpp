@@ -115,6 +115,10 @@ TfmContourParameters* ContourPanel() {
   return panel();
 }
 
+void TakeContourPanelValues(MacroLocals& l) {
+  if (TfmContourParameters* p = panel()) p->TakeValues(l);
+}
+
 void CloseContourPanel() {
   processState().contourPanel.reset();
 }
