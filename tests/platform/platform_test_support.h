@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& name) {
     const std::filesystem::path base = std::filesystem::temp_directory_path();
-    path_ = platform::utf8FromPath(base / ("arvena-" + name + "-" + std::to_string(std::rand())));
+    path_ = platform::utf8FromPath(
+        base / ("arvena-" + name + "-" + std::to_string(std::random_device{}())));
     std::filesystem::remove_all(platform::pathFromUtf8(path_));
     std::filesystem::create_directories(platform::pathFromUtf8(path_));
   }
