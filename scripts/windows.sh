@@ -22,7 +22,7 @@ cmake --build --preset windows-core -j "$jobs"
 dll="$win32/macro/Arvena.dll"
 exports=$(i686-w64-mingw32-objdump -p "$dll")
 grep -q 'Magic.*010b' <<<"$exports" || { echo "windows: $dll is not a 32-bit image" >&2; exit 1; }
-names=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^\s*\[/{print $NF} on && /^$/{on=0}' <<<"$exports")
+names=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^[ \t]*\[/{print $NF} on && /^$/{on=0}' <<<"$exports")
 if [ "$names" != "Main" ]; then
   echo "windows: $dll exports [$names]; the host binds exactly Main" >&2
   exit 1
