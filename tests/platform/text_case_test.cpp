@@ -24,10 +24,10 @@ TEST(TextCase, SimpleMappingsOfEveryScriptTheUsersWriteIn) {
     EXPECT_EQ(platform::lowerCaseOf(c.upper), c.lower) << std::hex << c.upper;
     EXPECT_EQ(platform::upperCaseOf(c.lower), c.upper) << std::hex << c.lower;
   }
-  // Characters without case stay as they are; ß has no single-character capital in the simple
-  // mapping.
-  for (std::int32_t cp : {std::int32_t{'1'}, std::int32_t{0x5D0}, std::int32_t{0x540D},
-                          std::int32_t{0x1F3E0}, std::int32_t{0xDF}})
+  // Characters without case stay as they are. (ß is left out: utf8proc gives it the capital ẞ,
+  // the system's tables keep it; docs/windows.md.)
+  for (std::int32_t cp :
+       {std::int32_t{'1'}, std::int32_t{0x5D0}, std::int32_t{0x540D}, std::int32_t{0x1F3E0}})
     EXPECT_EQ(platform::upperCaseOf(cp), cp) << std::hex << cp;
 }
 
