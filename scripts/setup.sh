@@ -16,6 +16,7 @@ packages=(
   libreoffice-draw-nogui librecad poppler-utils
   fonts-dejavu-core
   xvfb
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 wine64
 )
 
 missing=()

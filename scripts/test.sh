@@ -13,3 +13,5 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The core for the Windows host: cross-built, its export checked, its tests run under wine64.
+ARVENA_SKIP_SETUP=1 bash scripts/windows.sh

@@ -6,6 +6,7 @@
 
 #include "macro/app/startup.h"
 #include "macro/host/host_api.h"
+#include "macro/host/host_binding.h"
 #include "macro/host/message_box.h"
 #include "macro/host/process_state.h"
 #include "macro/host/state_history.h"
@@ -15,8 +16,7 @@
 #include "macro/labels/label_refresh.h"
 #include "macro/platform/line_break.h"
 #include "macro/reports/do_report.h"
-#include "macro/ui/new_category_dialog.h"
-#include "macro/ui/space_select_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena {
 
@@ -45,10 +45,16 @@ std::int32_t firstCall(MacroLocals& l) {
   // start-up then reads the settings into it.
   l = MacroLocals{};
   ps.initialisedLocals = &l;
+  // A host without every required function cannot run the plug-in; the binding has named each
+  // missing one in a box. The start fails before any host function is called: nothing has been
+  // started that a clean-up would have to undo, and the clean-up itself would call the host.
+  if (!UnboundHostFunctions().empty()) {
+    PushState(l, 0);
+    return 0;
+  }
   // The model asks the user through interfaces the dialogs provide; they are put in place
   // before anything of the run can need them.
-  ui::InstallSpaceChooser();
-  ui::InstallNewCategoryPrompt();
+  ui::InstallDialogs();
   WriteVersionLine();
   if (!StartUp(l)) {
     PushState(l, 0);

@@ -1,10 +1,9 @@
 #include "macro/excel/excel_context.h"
 
-#include <QCoreApplication>
-#include <QVariant>
 #include <string>
 
 #include "macro/host/message_files.h"
+#include "macro/platform/application_object.h"
 
 namespace arvena::excel {
 
@@ -45,10 +44,8 @@ void prepareForExport(ExcelContext& context, bool openAfterExport) {
 }  // namespace
 
 automation::ObjectSource* AutomationObjects() {
-  if (!QCoreApplication::instance()) return nullptr;
-  const QVariant v = QCoreApplication::instance()->property(automation::kObjectSourceProperty);
-  if (!v.isValid()) return nullptr;
-  return static_cast<automation::ObjectSource*>(v.value<void*>());
+  return static_cast<automation::ObjectSource*>(
+      platform::PublishedPointer(automation::kObjectSourceProperty));
 }
 
 std::optional<ExcelContext> AttachExcel(ExcelUse use, bool openAfterExport) {

@@ -6,6 +6,7 @@
 #include "macro/excel/sheets.h"
 #include "macro/excel/workbook_links.h"
 #include "macro/host/message_files.h"
+#include "macro/platform/file_io.h"
 
 namespace arvena::excel {
 
@@ -87,7 +88,7 @@ void WriteSheetRow(const Object& sheet, int row, std::span<const Variant> values
 Object OpenLinkedWorkbook(const Object& application, std::string_view file) {
   const std::string path = ExpandExcelPath(file);
   const Object books = automation::getObject(application, "Workbooks");
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = platform::utf8FromPath(platform::pathFromUtf8(path).filename());
   try {
     return automation::getObject(books, "Item", {name});
   } catch (const automation::AutomationError&) {

@@ -1,6 +1,6 @@
 #include "macro/host/case_fold.h"
 
-#include <utf8proc.h>
+#include "macro/platform/text_case.h"
 
 namespace arvena {
 
@@ -15,18 +15,13 @@ std::string foldCase(std::string_view text) {
       ++i;
       continue;
     }
-    utf8proc_int32_t cp = 0;
-    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + i),
-                                    static_cast<utf8proc_ssize_t>(text.size() - i), &cp);
-    if (n <= 0) {
+    std::int32_t cp = 0;
+    const std::size_t n = platform::decodeCharacter(text, i, cp);
+    if (cp < 0)
       out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    utf8proc_uint8_t buf[4];
-    const auto m = utf8proc_encode_char(utf8proc_tolower(cp), buf);
-    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(m));
-    i += static_cast<std::size_t>(n);
+    else
+      platform::appendCharacter(out, platform::lowerCaseOf(cp));
+    i += n;
   }
   return out;
 }

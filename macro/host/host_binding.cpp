@@ -18,7 +18,17 @@ std::string asciiLower(std::string_view s) {
   return out;
 }
 
+std::vector<std::string>& unbound() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 }  // namespace
+
+bool OptionalHostFunction(std::string_view name) {
+  return name == "MessageBeep" || name == "host_version" || name == "UndoStartTransaction" ||
+         name == "UndoEndTransaction";
+}
 
 const std::vector<std::string_view>& HostFunctionNames() {
   static const std::vector<std::string_view> names = {
@@ -41,7 +51,7 @@ std::vector<std::string> BindHostFunctions(
   auto lookup = [&](std::string_view wanted) -> void* {
     const auto it = firstByFolded.find(asciiLower(wanted));
     void* p = it == firstByFolded.end() ? nullptr : address(*it->second);
-    if (!p) {
+    if (!p && !OptionalHostFunction(wanted)) {
       missing.emplace_back(wanted);
       ShowDllErrorBox(wanted);
     }
@@ -58,8 +68,17 @@ void BindHostFromMainModule() {
   std::string error;
   const std::vector<std::string> exports = platform::mainModuleExportNames(&error);
   DcalFunctions table{};
-  BindHostFunctions(table, exports, &platform::mainModuleExportAddress);
+  unbound() = BindHostFunctions(table, exports, &platform::mainModuleExportAddress);
   gHost = table;
+}
+
+const std::vector<std::string>& UnboundHostFunctions() {
+  return unbound();
+}
+
+void ForgetHostBinding() {
+  gHost = DcalFunctions{};
+  unbound().clear();
 }
 
 }  // namespace arvena

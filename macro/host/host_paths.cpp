@@ -20,9 +20,10 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view name) {
   const std::string base = platform::withSeparator(folder);
   const std::string exact = base + std::string(name);
   std::error_code ec;
-  if (std::filesystem::exists(exact, ec)) return exact;
-  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  if (std::filesystem::exists(platform::pathFromUtf8(exact), ec)) return exact;
+  for (std::filesystem::directory_iterator it(platform::pathFromUtf8(base), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string entry = platform::utf8FromPath(it->path().filename());
     if (equalsIgnoringCase(entry, name)) return base + entry;
   }
   return exact;

@@ -16,7 +16,7 @@ namespace {
 // A macro folder that is itself the support folder holds the installed files already.
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec);
+  return std::filesystem::equivalent(platform::pathFromUtf8(a), platform::pathFromUtf8(b), ec);
 }
 
 bool fail(std::string* error, const std::string& what, const std::string& path) {

@@ -1,6 +1,5 @@
 #include "macro/interaction/all_rooms.h"
 
-#include <QString>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -21,9 +20,7 @@
 #include "macro/record/space_record.h"
 #include "macro/reports/report_refresh.h"
 #include "macro/spaces/space_family.h"
-#include "macro/ui/contour_panel.h"
-#include "macro/ui/progress_window.h"
-#include "macro/ui/space_properties_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 
@@ -119,14 +116,14 @@ bool stored(const char* name) {
 // The panel shows the values in use, so that leaving one of its boxes keeps nothing else.
 void showInPanel(const MacroLocals& l, const MeasuredSettings& measured) {
   if (!measured.thickness && !measured.opening) return;
-  if (ui::TfmContourParameters* panel = ui::ContourPanel()) panel->LoadValues(l);
+  ui::LoadContourPanelValues(l);
 }
 
 }  // namespace
 
 MeasuredSettings SettleContourSettings(MacroLocals& l, const geometry::PlanWindow& window) {
   const double thickBefore = l.ContourThick, openingBefore = l.MaxOpening;
-  if (ui::TfmContourParameters* panel = ui::ContourPanel()) panel->TakeValues(l);
+  ui::TakeContourPanelValues(l);
   MeasuredSettings out;
   // A value typed into the panel counts as stored.
   const bool thick = stored(kThicknessSetting) || l.ContourThick != thickBefore;
@@ -185,8 +182,8 @@ int MakeAllRooms(MacroLocals& l, const Point& a, const Point& b) {
     forget();
     return finish(0);
   }
-  ui::ProgressWindow progress(QString::fromStdString(MessageText(kMsgMaking, {"0", figure(total)})),
-                              total);
+  const std::unique_ptr<ui::Progress> progress =
+      ui::ShowProgress(MessageText(kMsgMaking, {"0", figure(total)}), total);
   std::vector<entity> made;
   made.reserve(rooms.size());
   double area = 0;
@@ -209,7 +206,7 @@ int MakeAllRooms(MacroLocals& l, const Point& a, const Point& b) {
     }
     if ((i + 1) % std::max(1, total / kPromptSteps) == 0 || i + 1 == total)
       ShowPrompt(kMsgMaking, {std::to_string(i + 1), std::to_string(total)});
-    stopped = !progress.Advance(i + 1);
+    stopped = !progress->Advance(i + 1);
   }
   if (stopped) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) takeAway(*it);

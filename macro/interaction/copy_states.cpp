@@ -18,7 +18,7 @@
 #include "macro/record/space_record.h"
 #include "macro/spaces/copy_family.h"
 #include "macro/spaces/pick_space.h"
-#include "macro/ui/copy_dist_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

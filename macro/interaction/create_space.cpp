@@ -18,7 +18,7 @@
 #include "macro/record/space_record.h"
 #include "macro/reports/report_refresh.h"
 #include "macro/spaces/outline_visibility.h"
-#include "macro/ui/space_properties_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

@@ -1,7 +1,5 @@
 #include "macro/interaction/details_states.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -19,11 +17,12 @@
 #include "macro/interaction/requests.h"
 #include "macro/labels/space_details.h"
 #include "macro/model/settings.h"
+#include "macro/platform/clipboard.h"
 #include "macro/record/space_record.h"
 #include "macro/spaces/copy_family.h"
 #include "macro/spaces/pick_space.h"
 #include "macro/spaces/space_family.h"
-#include "macro/ui/measures_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 
@@ -136,8 +135,7 @@ void showTitle(const model::StandardAtr& rec) {
 }
 
 void copyToClipboard(const std::string& text) {
-  if (QGuiApplication::instance() == nullptr) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  platform::WriteClipboardText(text);
 }
 
 }  // namespace

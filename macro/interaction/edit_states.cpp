@@ -30,7 +30,7 @@
 #include "macro/spaces/pick_space.h"
 #include "macro/spaces/space_family.h"
 #include "macro/spaces/turn_space.h"
-#include "macro/ui/space_properties_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

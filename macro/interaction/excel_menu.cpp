@@ -7,8 +7,7 @@
 #include "macro/interaction/host_keys.h"
 #include "macro/interaction/import_spaces.h"
 #include "macro/interaction/requests.h"
-#include "macro/ui/excel_defaults_dialog.h"
-#include "macro/ui/export_select_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

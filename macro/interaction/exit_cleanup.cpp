@@ -5,8 +5,7 @@
 #include "macro/host/process_state.h"
 #include "macro/interaction/outline_states.h"
 #include "macro/model/catalogue_store.h"
-#include "macro/ui/contour_panel.h"
-#include "macro/ui/export_select_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

@@ -25,10 +25,10 @@
 #include "macro/model/new_category_prompt.h"
 #include "macro/model/settings.h"
 #include "macro/model/settings_files.h"
+#include "macro/platform/file_io.h"
 #include "macro/record/space_record.h"
 #include "macro/reports/report_refresh.h"
-#include "macro/ui/file_dialog.h"
-#include "macro/ui/import_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 
@@ -206,11 +206,11 @@ std::optional<model::SpacePropertyValues> rowValues(const MacroLocals& l, const 
 ui::FileRequest workbookRequest() {
   const std::string last = excel::ExpandExcelPath(
       model::GetSvdStr(kLastWorkbookSetting, excel::CompactExcelPath(HostPath(path_excel))));
-  const std::filesystem::path at(last);
+  const std::filesystem::path at = platform::pathFromUtf8(last);
   const bool folder = std::filesystem::is_directory(at);
-  return {QString::fromStdString(MessageText(kImportCaptionMessage)),
-          QString::fromLatin1(kWorkbookFilter), folder ? last : at.parent_path().string(),
-          folder ? std::string() : at.filename().string(), true};
+  return {MessageText(kImportCaptionMessage), kWorkbookFilter,
+          folder ? last : platform::utf8FromPath(at.parent_path()),
+          folder ? std::string() : platform::utf8FromPath(at.filename()), true};
 }
 
 // Opens the workbook and shows the import dialog; the choice when the user confirms it.
@@ -277,7 +277,7 @@ ImportResult MakeImportedSpaces(MacroLocals& l, const ImportChoice& choice, int 
 }
 
 void ImportSpaces(MacroLocals& l) {
-  const std::optional<std::string> chosen = ui::AskForFile(nullptr, workbookRequest());
+  const std::optional<std::string> chosen = ui::AskForFile(workbookRequest());
   if (!chosen) return;
   const std::string compacted = excel::CompactExcelPath(*chosen);
   auto context = excel::AttachExcel(excel::ExcelUse::Read, false);

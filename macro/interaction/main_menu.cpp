@@ -16,9 +16,7 @@
 #include "macro/interaction/void_states.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
-#include "macro/ui/about_dialog.h"
-#include "macro/ui/contour_panel.h"
-#include "macro/ui/macro_settings_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 
@@ -147,8 +145,8 @@ void spaceByContour(MacroLocals& l) {
   if (const auto around = geometry::ViewWindowAround(l.Pnt1)) {
     // The first click in a drawing that never stored the settings reads them from its walls.
     StoreMeasuredSettings(l, SettleContourSettings(l, *around));
-  } else if (ui::TfmContourParameters* panel = ui::ContourPanel()) {
-    panel->TakeValues(l);
+  } else {
+    ui::TakeContourPanelValues(l);
   }
   if (!geometry::ContourSearch(l.Pnt1, l.Ent, l.MaxOpening, l.ContourThick)) return;
   host().ent_draw(&l.Ent, 1);

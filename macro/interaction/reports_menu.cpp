@@ -13,9 +13,7 @@
 #include "macro/record/space_record.h"
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_definitions.h"
-#include "macro/ui/macro_settings_dialog.h"
-#include "macro/ui/report_options_dialog.h"
-#include "macro/ui/summary_dialog.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 namespace {

@@ -6,7 +6,7 @@
 #include "macro/interaction/state_table.h"
 #include "macro/labels/label_refresh.h"
 #include "macro/model/settings.h"
-#include "macro/ui/contour_panel.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::interaction {
 

@@ -1,14 +1,14 @@
 #include "macro/labels/label_symbol.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "contract/short_string.hpp"
 #include "macro/host/host_api.h"
 #include "macro/host/message_box.h"
 #include "macro/model/settings.h"
+#include "macro/platform/file_io.h"
 #include "macro/platform/line_break.h"
+#include "macro/platform/local_time.h"
 
 namespace arvena::labels {
 
@@ -18,11 +18,7 @@ constexpr std::size_t kExtensionLength = 4;
 
 // The file's modification time in local time; the current time when it cannot be read.
 std::tm fileTime(const std::string& path) {
-  struct stat info {};
-  const std::time_t t = ::stat(path.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
+  return platform::localTime(platform::fileModificationTime(path).value_or(std::time(nullptr)));
 }
 
 }  // namespace

@@ -456,8 +456,9 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
   if (platform::fileExists(path_)) {
     if (!loadForWrite(doc, error)) return false;
   } else {
-    const auto folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty() && !platform::createFolder(folder.string(), error)) return false;
+    const auto folder = platform::pathFromUtf8(path_).parent_path();
+    if (!folder.empty() && !platform::createFolder(platform::utf8FromPath(folder), error))
+      return false;
   }
   doc.set(section, key, value);
   return store(doc, error);

@@ -1,6 +1,10 @@
 #include "macro/platform/beep.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <QApplication>
+#endif
 
 #include "macro/host/host_api.h"
 
@@ -11,7 +15,11 @@ void SystemBeep() {
     host().MessageBeep(0);
     return;
   }
+#ifdef _WIN32
+  ::MessageBeep(MB_OK);
+#else
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+#endif
 }
 
 }  // namespace arvena::platform

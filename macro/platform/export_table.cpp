@@ -142,8 +142,12 @@ std::vector<std::string> readExportNames(const std::string& path, std::string* e
   return parseExportNames(image, error);
 }
 
+std::string mainModuleFile() {
+  return "/proc/self/exe";
+}
+
 std::vector<std::string> mainModuleExportNames(std::string* error) {
-  return readExportNames("/proc/self/exe", error);
+  return readExportNames(mainModuleFile(), error);
 }
 
 void* mainModuleExportAddress(const std::string& exactName) {

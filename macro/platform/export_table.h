@@ -1,7 +1,7 @@
 // The names a module exports, read from its file as data (the module is not loaded for it). On
-// this platform the module is an ELF file and its exports are the defined function symbols of its
-// dynamic symbol table; a reader of the export directory of Windows modules belongs behind the
-// same functions.
+// Linux the module is an ELF file and its exports are the defined function symbols of its dynamic
+// symbol table (export_table.cpp); on Windows it is a PE file and its exports are the names of its
+// export directory (export_table_win.cpp).
 #pragma once
 
 #include <string>
@@ -16,6 +16,9 @@ std::vector<std::string> parseExportNames(std::string_view image, std::string* e
 
 // Export names of the module file at path.
 std::vector<std::string> readExportNames(const std::string& path, std::string* error);
+
+// The file of the process's main module (the host executable).
+std::string mainModuleFile();
 
 // Export names of the process's main module (the host executable).
 std::vector<std::string> mainModuleExportNames(std::string* error);

@@ -78,6 +78,12 @@ bool deleteFile(const std::string& path, std::string* error) {
   return fail(error, lastSystemError());
 }
 
+std::optional<std::time_t> fileModificationTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mtime;
+}
+
 std::string withSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder.push_back('/');
   return folder;

@@ -2,6 +2,9 @@
 // delete steps of installing support files. Every failure carries the system's error text.
 #pragma once
 
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +40,18 @@ bool moveFile(const std::string& source, const std::string& target, std::string*
 // Deletes a file; a file that is already missing is not an error.
 bool deleteFile(const std::string& path, std::string* error);
 
+// The file's last modification time; nothing when it cannot be read.
+std::optional<std::time_t> fileModificationTime(const std::string& path);
+
 // The folder with a separator at the end.
 std::string withSeparator(std::string folder);
 
-// The system's text for the last failed call (errno).
+// The system's text for the last failed call (errno; GetLastError on Windows).
 std::string lastSystemError();
+
+// Paths are UTF-8 text throughout the plug-in. std::filesystem takes a narrow string in the
+// system's code page, which on Windows is not UTF-8, so paths cross into and out of it here.
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+std::string utf8FromPath(const std::filesystem::path& path);
 
 }  // namespace arvena::platform

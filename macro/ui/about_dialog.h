@@ -1,9 +1,5 @@
-// The About box: the plug-in's name and version.
+// The About box: the plug-in's name and version. ShowAboutDialog (ui/dialogs.h) shows "TfmAbout"
+// modally: a version label (lblVersion) and an OK button (btnOK).
 #pragma once
 
-namespace arvena::ui {
-
-// Shows "TfmAbout" modally: a version label (lblVersion) and an OK button (btnOK).
-void ShowAboutDialog();
-
-}  // namespace arvena::ui
+#include "macro/ui/dialogs.h"

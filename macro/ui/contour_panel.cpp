@@ -156,6 +156,14 @@ TfmContourParameters* ContourPanel() {
   return panel();
 }
 
+void TakeContourPanelValues(MacroLocals& l) {
+  if (TfmContourParameters* p = panel()) p->TakeValues(l);
+}
+
+void LoadContourPanelValues(const MacroLocals& l) {
+  if (TfmContourParameters* p = panel()) p->LoadValues(l);
+}
+
 void CloseContourPanel() {
   processState().contourPanel.reset();
 }

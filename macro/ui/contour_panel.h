@@ -8,6 +8,7 @@
 
 #include "macro/host/macro_locals.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 namespace arvena::ui {
 
@@ -37,12 +38,7 @@ class TfmContourParameters : public DialogBase {
   TDcadNumericEdit* dceMaxOpening_ = nullptr;
 };
 
-// The panel as the menu step wants it: shown (made when there is none yet) when wanted, else
-// hidden when it exists.
-void ShowContourPanel(bool wanted);
 // The panel of this run, or nullptr when none was made.
 TfmContourParameters* ContourPanel();
-// Closes and frees the panel (the plug-in ends).
-void CloseContourPanel();
 
 }  // namespace arvena::ui

@@ -7,20 +7,13 @@
 
 #include "contract/dcal.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QComboBox;
 
 namespace arvena::ui {
 
 class TDcadNumericEdit;
-
-// The control that has the focus when the dialog opens: the one whose copy-menu key opened it.
-enum class CopyDistFocus { X, Layer, Y, Z, Length, Direction };
-
-struct CopyDistance {
-  Point displacement{};
-  std::string layer;  // the destination layer's name as typed or chosen
-};
 
 class TfmCopyDist : public DialogBase {
  public:
@@ -51,10 +44,5 @@ class TfmCopyDist : public DialogBase {
   bool shown_ = false;
   bool recomputing_ = false;  // one pair is being set from the other
 };
-
-// Shows the dialog through the modal seam, with the ordinary layers of the drawing listed after
-// message 96, at its stored height and the left edge of the screen. OK gives value the typed
-// displacement and layer name and returns true; Cancel leaves value as it was.
-bool AskCopyDistance(CopyDistance& value, CopyDistFocus focus);
 
 }  // namespace arvena::ui

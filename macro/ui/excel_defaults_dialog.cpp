@@ -85,8 +85,8 @@ void TFmExcelDefaults::browse() {
   if (typed.has_parent_path()) folder = typed.parent_path().string();
   if (typed.has_filename()) name = typed.filename().string();
   FileRequest request;
-  request.title = QStringLiteral("Template Workbook");
-  request.filter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+  request.title = "Template Workbook";
+  request.filter = "Excel Files (*.xls *.xlsx)";
   request.folder = folder;
   request.name = name;
   request.mustExist = true;

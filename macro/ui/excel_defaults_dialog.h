@@ -4,6 +4,7 @@
 
 #include "macro/excel/export_options.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QLineEdit;
 
@@ -31,9 +32,5 @@ class TFmExcelDefaults : public DialogBase {
   TDcadNumericEdit* rowsAbove_ = nullptr;
   ColumnMapGrid* map_ = nullptr;
 };
-
-// Shows the defaults dialog with the stored defaults and stores what OK gives: the template
-// path, the rows to leave free and the default map (also in the ini file). Cancel stores nothing.
-void ExcelDefaultsDialog();
 
 }  // namespace arvena::ui

@@ -216,8 +216,8 @@ void TfExportSelect::exportOther() {
   const fs::path last(
       excel::ExpandExcelPath(model::GetSvdStr(kLastWorkbookSetting, HostPath(path_excel))));
   FileRequest ask;
-  ask.title = labelCaption(kExportOtherLabel);
-  ask.filter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+  ask.title = labelCaption(kExportOtherLabel).toStdString();
+  ask.filter = "Excel Files (*.xls *.xlsx)";
   ask.folder = last.parent_path().string();
   ask.name = last.filename().string();
   const auto file = AskForFile(this, ask);

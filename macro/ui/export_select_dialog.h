@@ -13,6 +13,7 @@
 
 #include "macro/excel/export_spaces.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QCheckBox;
 class QTableWidget;
@@ -62,13 +63,5 @@ class TfExportSelect : public DialogBase {
   QPoint dragStart_;
   bool dragging_ = false;
 };
-
-// The export: shows the selection dialog and writes what it asks for. When the user asked to open
-// Excel after the export, the application is kept with the workbooks open until the next export
-// or DropExportedApplication.
-void ExportSpaces();
-
-// Lets go of the application an export kept open for the user (the plug-in's exit clean-up does).
-void DropExportedApplication();
 
 }  // namespace arvena::ui

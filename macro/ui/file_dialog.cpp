@@ -11,7 +11,9 @@
 namespace arvena::ui {
 
 std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& request) {
-  QFileDialog dialog(parent, request.title, QString::fromStdString(request.folder), request.filter);
+  QFileDialog dialog(parent, QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder),
+                     QString::fromStdString(request.filter));
   dialog.setObjectName(QString::fromLatin1(kFileDialogName));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -32,6 +34,10 @@ std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& reques
   if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> AskForFile(const FileRequest& request) {
+  return AskForFile(nullptr, request);
 }
 
 }  // namespace arvena::ui

@@ -3,26 +3,20 @@
 // controls: the file name box "fileNameEdit", the buttons "btnOpen" and "btnCancel".
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
+
+#include "macro/ui/dialogs.h"
 
 class QWidget;
 
 namespace arvena::ui {
 
-struct FileRequest {
-  QString title;
-  QString filter;      // "Excel Files (*.xls *.xlsx)"
-  std::string folder;  // where the dialog starts
-  std::string name;    // the file name it proposes
-  bool mustExist = false;
-};
-
 // The name of the file dialog as scripts address it.
 inline constexpr char kFileDialogName[] = "dlgOpenFile";
 
-// The chosen file's full path, or nothing when the dialog is cancelled.
+// The chosen file's full path, or nothing when the dialog is cancelled; the dialog belongs to
+// parent.
 std::optional<std::string> AskForFile(QWidget* parent, const FileRequest& request);
 
 }  // namespace arvena::ui

@@ -12,6 +12,7 @@
 #include "macro/excel/excel_context.h"
 #include "macro/excel/import_rows.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -75,10 +76,5 @@ class TImportXL : public DialogBase {
   QComboBox* cbLblLyr_ = nullptr;
   QLineEdit* edLyrIx_ = nullptr;
 };
-
-// Shows the dialog for the workbook open in context; the confirmed choice, or none.
-std::optional<excel::ImportChoice> RunImportDialog(excel::ExcelContext& context,
-                                                   const std::string& fullPath,
-                                                   const std::string& compactedPath);
 
 }  // namespace arvena::ui

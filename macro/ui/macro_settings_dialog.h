@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 #include "macro/ui/units_page.h"
 
 class QAction;
@@ -157,8 +158,5 @@ class TfmMacroSettings : public DialogBase {
   TDcadNumericEdit* dceNumIncrement_ = nullptr;
   TDcadNumericEdit* dceNameIncrement_ = nullptr;
 };
-
-// Opens the dialog modally (the main menu's key S6).
-void ShowSettingsDialog();
 
 }  // namespace arvena::ui

@@ -10,6 +10,7 @@
 #include "contract/dcal.h"
 #include "macro/record/space_record.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -36,10 +37,5 @@ class TMeasures : public DialogBase {
   QGridLayout* custom_ = nullptr;
   QGridLayout* excel_ = nullptr;
 };
-
-// Shows the details of the space whose polyline this is: its record is read and measured afresh
-// (nothing is written back), then the window is shown through the modal seam. False, showing
-// nothing, when the entity carries no readable space record.
-bool ShowSpaceDetails(entity& polyline);
 
 }  // namespace arvena::ui

@@ -37,4 +37,8 @@ bool ProgressWindow::Advance(int done) {
   return !dialog_->wasCanceled();
 }
 
+std::unique_ptr<Progress> ShowProgress(const std::string& text, int total) {
+  return std::make_unique<ProgressWindow>(QString::fromStdString(text), total);
+}
+
 }  // namespace arvena::ui

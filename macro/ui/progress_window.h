@@ -6,21 +6,23 @@
 #include <QString>
 #include <memory>
 
+#include "macro/ui/dialogs.h"
+
 class QProgressDialog;
 
 namespace arvena::ui {
 
-class ProgressWindow {
+class ProgressWindow : public Progress {
  public:
   // The window's object name is "TfmProgress"; it shows after the first steps take longer than
   // half a second.
   ProgressWindow(const QString& text, int total);
-  ~ProgressWindow();
+  ~ProgressWindow() override;
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 
   // done of total steps are done; false once the person has asked to stop.
-  bool Advance(int done);
+  bool Advance(int done) override;
 
  private:
   std::unique_ptr<QProgressDialog> dialog_;

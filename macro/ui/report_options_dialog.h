@@ -8,6 +8,7 @@
 #include "macro/reports/do_report.h"
 #include "macro/reports/report_definitions.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -41,10 +42,5 @@ class TDtlRptOptions : public DialogBase {
   QPushButton* create_ = nullptr;
   QPlainTextEdit* noSelection_ = nullptr;
 };
-
-// Shows the dialog for the report menu's selection. Empty when it is cancelled, or when nothing
-// is selected and the drawing holds no stored report (message 84 is shown then).
-std::optional<reports::ReportRequest> AskReportOptions(bool haveSelection,
-                                                       reports::Grouping storedGrouping);
 
 }  // namespace arvena::ui

@@ -17,6 +17,7 @@
 #include "macro/model/space_properties.h"
 #include "macro/model/user_fields.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QAction;
 class QCheckBox;
@@ -117,16 +118,5 @@ class TfmSpaceProperties : public DialogBase {
   QAction* mnuNumberCaps_ = nullptr;
   QAction* mnuLayerSort_ = nullptr;
 };
-
-// Asks the properties of a space about to be made; nothing when the dialog is cancelled. On OK the
-// number and name become the next ones proposed (MacroLocals). proposeAsIs: as LoadForNewSpace.
-std::optional<SpacePropertyValues> AskNewSpaceProperties(bool proposeAsIs = false);
-
-// Shows the properties of an existing space and, on OK, gives them to it: the floor level and the
-// height (the polyline's base and top), the record's number, name, category, wall thickness,
-// flat ceiling height and option bits, its fill (added, changed or removed) and its user-field
-// values. False, with the space untouched, when the dialog is cancelled or the space is no longer
-// in the drawing.
-bool EditSpaceProperties(entity& space);
 
 }  // namespace arvena::ui

@@ -4,6 +4,7 @@
 
 #include "macro/reports/summary.h"
 #include "macro/ui/dialog_base.h"
+#include "macro/ui/dialogs.h"
 
 class QComboBox;
 class QLabel;
@@ -28,8 +29,5 @@ class TfmSummary : public DialogBase {
   QLabel* captions_[4] = {};
   bool anyBlank_ = false;
 };
-
-// Shows the summary modally.
-void ShowSummary();
 
 }  // namespace arvena::ui

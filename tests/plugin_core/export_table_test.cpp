@@ -210,7 +210,11 @@ TEST(HostBinding, MatchesWithoutCaseFirstMatchWinsAndReportsTheRest) {
   EXPECT_EQ(asked, (std::vector<std::string>{"LBLSINIT", "wrtMSG"}));
   EXPECT_EQ(table.ent_get, nullptr);
   const auto& names = HostFunctionNames();
-  ASSERT_EQ(missing.size(), names.size() - 2);
+  // The optional functions are left empty without a box.
+  const auto optional = static_cast<std::size_t>(
+      std::count_if(names.begin(), names.end(), [](auto n) { return OptionalHostFunction(n); }));
+  EXPECT_EQ(optional, 4u);
+  ASSERT_EQ(missing.size(), names.size() - 2 - optional);
   ASSERT_EQ(boxes.shown.size(), missing.size());
   EXPECT_EQ(boxes.shown[0].kind, MessageBoxKind::DllError);
   EXPECT_EQ(boxes.shown[0].title, "DLL Error");
@@ -225,7 +229,10 @@ TEST(HostBinding, AnExportWithoutAnAddressIsMissing) {
       BindHostFunctions(table, {"wrterr"}, [](const std::string&) -> void* { return nullptr; });
   EXPECT_EQ(table.wrterr, nullptr);
   EXPECT_TRUE(std::find(missing.begin(), missing.end(), "wrterr") != missing.end());
-  EXPECT_EQ(boxes.shown.size(), HostFunctionNames().size());
+  const auto& names = HostFunctionNames();
+  EXPECT_EQ(boxes.shown.size(),
+            static_cast<std::size_t>(std::count_if(
+                names.begin(), names.end(), [](auto n) { return !OptionalHostFunction(n); })));
 }
 
 TEST(HostBinding, BindsThisProgramsHostFunctionsByName) {

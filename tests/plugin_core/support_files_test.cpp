@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core_test_support.h"
 
@@ -13,6 +16,14 @@ namespace fs = std::filesystem;
 using testing::numberedLines;
 using testing::readFile;
 using testing::writeFile;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct MergeCase {
   const char* name;
@@ -169,8 +180,9 @@ TEST_F(SupportFiles, NamesDifferingInCaseAreTheSameFile) {
   writeFile(support() / "arvena.MSG", "a\n");
   writeFile(macro() / "Arvena.msg", "a\n");
   ASSERT_TRUE(install());
-  EXPECT_FALSE(fs::exists(macro() / "Arvena.msg"));
-  EXPECT_FALSE(fs::exists(support() / "Arvena.msg"));
+  // Listed, not looked up: on a file system that ignores case a lookup finds either name.
+  EXPECT_EQ(namesIn(macro()), std::vector<std::string>{});
+  EXPECT_EQ(namesIn(support()), std::vector<std::string>{"arvena.MSG"});
   EXPECT_EQ(readFile(support() / "arvena.MSG"), "a\n");
 }
 
@@ -182,7 +194,12 @@ TEST_F(SupportFiles, FailureStopsWithTheSystemTextAndLosesNothing) {
   writeFile(macro() / "Arvena.msg", "new message\n");
   std::string error;
   EXPECT_FALSE(install(&error));
+  // The system's own text: POSIX says what the name is, Windows refuses the access.
+#ifdef _WIN32
+  EXPECT_NE(error.find("denied"), std::string::npos) << error;
+#else
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+#endif
   EXPECT_NE(error.find("Arvena.msg"), std::string::npos) << error;
   // The label file was merged before; the message file waits in the macro folder.
   EXPECT_EQ(readFile(support() / "Arvena.lbl"), "user label\n");

@@ -1,37 +1,22 @@
 #include "macro/labels/tags/tag_text.h"
 
-#include <utf8proc.h>
+#include "macro/platform/text_case.h"
 
 namespace arvena::labels::tags {
-namespace {
 
-// Decodes one character at `at`; an invalid byte is taken as a character of its own (-1).
-std::size_t decode(std::string_view text, std::size_t at, utf8proc_int32_t& cp) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at);
-  const utf8proc_ssize_t n =
-      utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) {
-    cp = -1;
-    return 1;
-  }
-  return static_cast<std::size_t>(n);
-}
-
-}  // namespace
+using platform::decodeCharacter;
+using platform::upperCaseOf;
 
 std::string UpperCase(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    utf8proc_int32_t cp;
-    const std::size_t n = decode(text, at, cp);
-    if (cp < 0) {
+    std::int32_t cp;
+    const std::size_t n = decodeCharacter(text, at, cp);
+    if (cp < 0)
       out += text[at];
-    } else {
-      utf8proc_uint8_t buf[4];
-      const utf8proc_ssize_t m = utf8proc_encode_char(utf8proc_toupper(cp), buf);
-      out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(m));
-    }
+    else
+      platform::appendCharacter(out, upperCaseOf(cp));
     at += n;
   }
   return out;
@@ -44,11 +29,10 @@ TagMatch FindIgnoringCase(std::string_view text, std::string_view tag, std::size
     std::size_t at = start;
     std::size_t i = 0;
     for (; i < tag.size() && at < text.size(); ++i) {
-      utf8proc_int32_t cp;
-      const std::size_t n = decode(text, at, cp);
-      const utf8proc_int32_t want =
-          utf8proc_toupper(static_cast<utf8proc_int32_t>(static_cast<unsigned char>(tag[i])));
-      if (cp < 0 || utf8proc_toupper(cp) != want) break;
+      std::int32_t cp;
+      const std::size_t n = decodeCharacter(text, at, cp);
+      const std::int32_t want = upperCaseOf(static_cast<unsigned char>(tag[i]));
+      if (cp < 0 || upperCaseOf(cp) != want) break;
       at += n;
     }
     if (i == tag.size()) return {start, at - start};

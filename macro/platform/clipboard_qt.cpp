@@ -1,8 +1,8 @@
-#include "macro/platform/clipboard.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
+
+#include "macro/platform/clipboard.h"
 
 namespace arvena::platform {
 namespace {
