@@ -6,7 +6,6 @@
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -247,21 +246,23 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
 
 namespace {
 
-// What tells whether another program changed a file since it was read.
+// What tells whether another program changed a file since it was read: its size and the time it
+// was last written, to the file system's resolution (nanoseconds on Linux and Windows).
 struct FileStamp {
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  std::int64_t seconds = 0;
-  long nanoseconds = 0;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written{};
   bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp stampOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  std::error_code ec;
+  const std::filesystem::path at = platform::pathFromUtf8(path);
+  const std::uintmax_t size = std::filesystem::file_size(at, ec);
+  if (ec) return {};
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(at, ec);
+  if (ec) return {};
+  return {true, size, written};
 }
 
 // One write of a batch, kept so that it can be made again over a file changed meanwhile.
