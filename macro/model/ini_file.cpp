@@ -246,10 +246,11 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
 
 namespace {
 
-// What tells whether another program changed a file since it was read: its size and the time it
-// was last written, to the file system's resolution (nanoseconds on Linux and Windows).
+// What tells whether another program changed a file since it was read: what stands at its name
+// (a folder put in its place counts), its size and the time it was last written, to the file
+// system's resolution (nanoseconds on Linux and Windows).
 struct FileStamp {
-  bool exists = false;
+  std::filesystem::file_type type = std::filesystem::file_type::not_found;
   std::uintmax_t size = 0;
   std::filesystem::file_time_type written{};
   bool operator==(const FileStamp&) const = default;
@@ -258,11 +259,12 @@ struct FileStamp {
 FileStamp stampOf(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path at = platform::pathFromUtf8(path);
-  const std::uintmax_t size = std::filesystem::file_size(at, ec);
-  if (ec) return {};
-  const std::filesystem::file_time_type written = std::filesystem::last_write_time(at, ec);
-  if (ec) return {};
-  return {true, size, written};
+  FileStamp stamp;
+  stamp.type = std::filesystem::status(at, ec).type();
+  if (ec || stamp.type != std::filesystem::file_type::regular) return stamp;
+  stamp.size = std::filesystem::file_size(at, ec);
+  if (!ec) stamp.written = std::filesystem::last_write_time(at, ec);
+  return stamp;
 }
 
 // One write of a batch, kept so that it can be made again over a file changed meanwhile.
@@ -351,16 +353,17 @@ std::vector<IniBatch::Failure> IniBatch::close() {
     IniDocument fresh;
     const IniDocument* doc = &f.doc;
     const FileStamp now = stampOf(path);
+    const bool present = now.type != std::filesystem::file_type::not_found;
     if (now != f.stamp) {
       // Changed by another program since it was read: the writes go over what it holds now.
-      if (now.exists && !file.loadForWrite(fresh, &error)) {
+      if (present && !file.loadForWrite(fresh, &error)) {
         failures.push_back({path, error, f.writes.size()});
         continue;
       }
       for (const BatchWrite& w : f.writes) apply(fresh, w);
       doc = &fresh;
     }
-    if (!now.exists) {
+    if (!present) {
       const auto folder = std::filesystem::path(path).parent_path();
       if (!folder.empty() && !platform::createFolder(folder.string(), &error)) {
         failures.push_back({path, error, f.writes.size()});
